@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package Tarnwick needs to build, run and test. Safe to run again:
+# packages already present are left alone and nothing is fetched when all are there.
+set -euo pipefail
+
+packages=(
+    build-essential cmake pkg-config googletest libgtest-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+    libsqlite3-dev sqlite3 libzip-dev libcurl4-openssl-dev
+    python3 python3-pyftpdlib zip unzip
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Run this script as root (it calls apt-get install)." >&2
+    exit 1
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/Clock.h"
+#include "app/MessageService.h"
+#include "app/ProgramValues.h"
+
+namespace tarnwick {
+
+// What every window and run of one installation shares: the program-wide values and the services
+// that stand between the program and the person (or the clock). Owned by the program body.
+struct AppContext
+{
+    ProgramValues& values;
+    MessageService& messages;
+    const Clock& clock;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,438 @@
+#include "app/frmMainMenu.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+namespace tarnwick {
+
+namespace {
+
+const QString WindowColour = QStringLiteral("#004080");
+const QString HoverColour = QStringLiteral("#000080");
+constexpr int TitleHeight = 25;
+constexpr int StatusBarHeight = 22;
+constexpr int SideMenuWidth = 200;
+constexpr int SchedulerPanelHeight = 150;
+constexpr int SlideMilliseconds = 250;
+
+const std::array<QString, 8> MenuCaptions = {
+    QStringLiteral("Settings"),   QStringLiteral("Store Options"), QStringLiteral("Data Send Out"),
+    QStringLiteral("Data Send In"), QStringLiteral("Upload"),       QStringLiteral("Download"),
+    QStringLiteral("Setup Tools"), QStringLiteral("Time Scheduler")};
+
+QString rowStyle(const QString& colour)
+{
+    return QStringLiteral("QFrame { background: %1; } QLabel { color: white; font: bold 10pt \"Tahoma\"; }")
+        .arg(colour);
+}
+
+QPushButton* actionButton(QWidget* page, const QString& objectName, const QString& caption,
+                          QStyle::StandardPixmap icon)
+{
+    auto* button = new QPushButton(page);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setIcon(page->style()->standardIcon(icon));
+    button->setIconSize(QSize(48, 48));
+    button->setMinimumSize(200, 200);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: white; font: bold 11pt \"Tahoma\"; "
+                                         "background: #0b5394; border: 2px solid #6fa8dc; border-radius: 8px; }"
+                                         "QPushButton:hover { background: #000080; }"));
+    return button;
+}
+
+} // namespace
+
+frmMainMenu::frmMainMenu(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("frmMainMenu"));
+    buildWindow();
+    FormCreate();
+}
+
+frmMainMenu::~frmMainMenu() = default;
+
+void frmMainMenu::buildWindow()
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(ClientWidth, ClientHeight);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("QWidget#frmMainMenu { background: %1; }").arg(WindowColour));
+    QFont windowFont(QStringLiteral("Tahoma"));
+    windowFont.setBold(true);
+    setFont(windowFont);
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("lblTitle"));
+    m_title->setGeometry(0, 0, ClientWidth, TitleHeight);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setStyleSheet(
+        QStringLiteral("background: %1; color: white; font: bold 10pt \"Verdana\";").arg(WindowColour));
+    m_title->installEventFilter(this);
+
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("ImageButtonClose"));
+    m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    m_close->setAutoRaise(true);
+    m_close->setGeometry(ClientWidth - TitleHeight, 0, TitleHeight, TitleHeight);
+    connect(m_close, &QToolButton::clicked, this, [this] { ImageButtonCloseClick(Caller::User); });
+
+    m_minimize = new QToolButton(this);
+    m_minimize->setObjectName(QStringLiteral("ImageButtonMinimize"));
+    m_minimize->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
+    m_minimize->setAutoRaise(true);
+    m_minimize->setGeometry(ClientWidth - 2 * TitleHeight, 0, TitleHeight, TitleHeight);
+    m_minimize->setVisible(false);
+    connect(m_minimize, &QToolButton::clicked, this, &QWidget::hide);
+
+    m_slideButton = new QPushButton(QStringLiteral("..."), this);
+    m_slideButton->setObjectName(QStringLiteral("btnSlideMenu"));
+    m_slideButton->setGeometry(ClientWidth - 40, TitleHeight + 6, 32, 20);
+    connect(m_slideButton, &QPushButton::clicked, this, &frmMainMenu::slideSideMenu);
+
+    buildActionPages();
+    buildSchedulerPanel();
+    buildSideMenu();
+    buildStatusBar();
+
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setObjectName(QStringLiteral("TimerClock"));
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, &frmMainMenu::updateClock);
+    m_clockTimer->start();
+
+    m_jobTimer = new QTimer(this);
+    m_jobTimer->setObjectName(QStringLiteral("TimerJobCode"));
+    m_jobTimer->setInterval(1000);
+    connect(m_jobTimer, &QTimer::timeout, this, &frmMainMenu::TimerJobCodeTimer);
+}
+
+void frmMainMenu::buildActionPages()
+{
+    m_actionPages = new QStackedWidget(this);
+    m_actionPages->setObjectName(QStringLiteral("PageControlAction"));
+    m_actionPages->setGeometry(0, TitleHeight + 40, ClientWidth, ClientHeight - TitleHeight - 40 - StatusBarHeight);
+
+    m_mainStorePage = new QWidget(m_actionPages);
+    m_mainStorePage->setObjectName(QStringLiteral("TabMainStore"));
+    auto* mainLayout = new QHBoxLayout(m_mainStorePage);
+    auto* storeOptions = actionButton(m_mainStorePage, QStringLiteral("ImageBtn1x1"), QStringLiteral("Store Options"),
+                                      QStyle::SP_FileDialogDetailedView);
+    auto* mainOut = actionButton(m_mainStorePage, QStringLiteral("ImageBtn1x2"),
+                                 QStringLiteral("Data Send Out\n&& Upload"), QStyle::SP_ArrowUp);
+    auto* mainIn = actionButton(m_mainStorePage, QStringLiteral("ImageBtn1x3"),
+                                QStringLiteral("Download\n&& Data Send In"), QStyle::SP_ArrowDown);
+    for (QPushButton* button : {storeOptions, mainOut, mainIn})
+        mainLayout->addWidget(button);
+    connect(storeOptions, &QPushButton::clicked, this, &frmMainMenu::ImageBtn1x1Click);
+    connect(mainOut, &QPushButton::clicked, this, [this] { ImageBtn1x2Click(Caller::User); });
+    connect(mainIn, &QPushButton::clicked, this, [this] { ImageBtn1x3Click(Caller::User); });
+
+    m_remoteStorePage = new QWidget(m_actionPages);
+    m_remoteStorePage->setObjectName(QStringLiteral("TabRemoteStore"));
+    auto* remoteLayout = new QHBoxLayout(m_remoteStorePage);
+    auto* remoteOut = actionButton(m_remoteStorePage, QStringLiteral("ImageBtn2x2"),
+                                   QStringLiteral("Data Send Out\n&& Upload"), QStyle::SP_ArrowUp);
+    auto* remoteIn = actionButton(m_remoteStorePage, QStringLiteral("ImageBtn2x3"),
+                                  QStringLiteral("Download\n&& Data Send In"), QStyle::SP_ArrowDown);
+    remoteLayout->addWidget(remoteOut);
+    remoteLayout->addWidget(remoteIn);
+    connect(remoteOut, &QPushButton::clicked, this, [this] { ImageBtn1x2Click(Caller::User); });
+    connect(remoteIn, &QPushButton::clicked, this, [this] { ImageBtn1x3Click(Caller::User); });
+
+    m_actionPages->addWidget(m_mainStorePage);
+    m_actionPages->addWidget(m_remoteStorePage);
+    m_actionPages->setCurrentIndex(-1);
+    // Until start-up chooses one, neither page is shown.
+    m_mainStorePage->hide();
+    m_remoteStorePage->hide();
+}
+
+void frmMainMenu::buildSideMenu()
+{
+    m_sideMenu = new QFrame(this);
+    m_sideMenu->setObjectName(QStringLiteral("PanelSideMenu"));
+    m_sideMenu->setGeometry(ClientWidth, TitleHeight + 30, SideMenuWidth, MenuRowHeight * int(MenuCaptions.size()));
+    m_sideMenu->setStyleSheet(rowStyle(WindowColour));
+    for (int i = 0; i < int(MenuCaptions.size()); ++i) {
+        auto* row = new QFrame(m_sideMenu);
+        row->setObjectName(QStringLiteral("Panel0x%1").arg(i + 1));
+        row->setGeometry(0, i * MenuRowHeight, SideMenuWidth, MenuRowHeight);
+        row->setMouseTracking(true);
+        row->setStyleSheet(rowStyle(WindowColour));
+        auto* caption = new QLabel(MenuCaptions.at(i), row);
+        caption->setObjectName(QStringLiteral("Label0x%1").arg(i + 1));
+        caption->setGeometry(12, 0, SideMenuWidth - 12, MenuRowHeight);
+        caption->setMouseTracking(true);
+        if (i == 0) {
+            caption->setStyleSheet(QStringLiteral("color: white; font: 13pt \"Tahoma\";"));
+        } else {
+            row->setCursor(Qt::PointingHandCursor);
+            caption->installEventFilter(this);
+        }
+        row->installEventFilter(this);
+        m_menuRows.at(i) = row;
+    }
+}
+
+void frmMainMenu::buildSchedulerPanel()
+{
+    m_schedulerPanel = new QFrame(this);
+    m_schedulerPanel->setObjectName(QStringLiteral("PanelScheduler"));
+    m_schedulerPanel->setGeometry(0, ClientHeight, ClientWidth, SchedulerPanelHeight);
+    m_schedulerPanel->setStyleSheet(QStringLiteral("QFrame#PanelScheduler { background: maroon; } "
+                                                   "QLabel { color: white; }"));
+
+    auto* heading = new QLabel(QStringLiteral("Next schedule run"), m_schedulerPanel);
+    heading->setGeometry(16, 8, 200, 20);
+    m_schedulerClock = new QLabel(m_schedulerPanel);
+    m_schedulerClock->setObjectName(QStringLiteral("lblScheduleClock"));
+    m_schedulerClock->setGeometry(230, 8, 250, 20);
+    m_schedulerClock->setStyleSheet(QStringLiteral("color: yellow;"));
+    m_schedulerClock->setVisible(false);
+
+    auto addJobRow = [this](int top, const QString& caption, const QString& name, QDateEdit*& date,
+                            QLineEdit*& time) {
+        auto* label = new QLabel(caption, m_schedulerPanel);
+        label->setGeometry(16, top, 110, 24);
+        date = new QDateEdit(m_schedulerPanel);
+        date->setObjectName(QStringLiteral("dtp") + name);
+        date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        date->setCalendarPopup(true);
+        date->setGeometry(130, top, 120, 24);
+        time = new QLineEdit(m_schedulerPanel);
+        time->setObjectName(QStringLiteral("edt") + name + QStringLiteral("Time"));
+        time->setInputMask(QStringLiteral("90:00:00"));
+        time->setText(QStringLiteral("00:00:00"));
+        time->setGeometry(260, top, 80, 24);
+    };
+    addJobRow(40, QStringLiteral("Download Job"), QStringLiteral("Download"), m_downloadDate, m_downloadTime);
+    addJobRow(72, QStringLiteral("Upload Job"), QStringLiteral("Upload"), m_uploadDate, m_uploadTime);
+
+    m_schedulerStart = new QPushButton(QStringLiteral("Start"), m_schedulerPanel);
+    m_schedulerStart->setObjectName(QStringLiteral("BitBtn1"));
+    m_schedulerStart->setGeometry(380, 40, 90, 28);
+    m_schedulerStop = new QPushButton(QStringLiteral("Stop"), m_schedulerPanel);
+    m_schedulerStop->setObjectName(QStringLiteral("BitBtn2"));
+    m_schedulerStop->setGeometry(380, 72, 90, 28);
+    m_schedulerStop->setEnabled(false);
+}
+
+void frmMainMenu::buildStatusBar()
+{
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setGeometry(0, ClientHeight - StatusBarHeight, ClientWidth, StatusBarHeight);
+    bar->setStyleSheet(QStringLiteral("QFrame#StatusBar { background: #003060; }"));
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 0, 8, 0);
+    m_storeLabel = new QLabel(bar);
+    m_storeLabel->setObjectName(QStringLiteral("lblStore"));
+    m_storeLabel->setStyleSheet(QStringLiteral("color: white;"));
+    m_dateLabel = new QLabel(bar);
+    m_dateLabel->setObjectName(QStringLiteral("lblDate"));
+    m_dateLabel->setStyleSheet(QStringLiteral("color: silver;"));
+    m_clockLabel = new QLabel(bar);
+    m_clockLabel->setObjectName(QStringLiteral("lblClock"));
+    m_clockLabel->setStyleSheet(QStringLiteral("color: silver;"));
+    layout->addWidget(m_storeLabel);
+    layout->addStretch();
+    layout->addWidget(m_dateLabel);
+    layout->addSpacing(12);
+    layout->addWidget(m_clockLabel);
+}
+
+void frmMainMenu::FormCreate()
+{
+    const ProgramValues& values = m_context.values;
+    const QString title = MainWindowTitle(values);
+    setWindowTitle(title);
+    m_title->setText(title);
+    m_storeLabel->setText(QStringLiteral("Store : ") + values.defaultStore);
+    updateClock();
+
+    // A failure while preparing is shown; the remaining steps are skipped and the window opens anyway.
+    try {
+        m_actionPages->setCurrentWidget(values.isMainStore() ? m_mainStorePage : m_remoteStorePage);
+
+        const QDate today = m_context.clock.today();
+        m_downloadDate->setDate(today);
+        m_uploadDate->setDate(today);
+        const QString section = QStringLiteral("TIME_SCHEDULER");
+        m_downloadTime->setText(
+            values.mainIni->readString(section, QStringLiteral("DOWNLOAD_TIME_AT"), QStringLiteral("00:00:00")));
+        m_uploadTime->setText(
+            values.mainIni->readString(section, QStringLiteral("UPLOAD_TIME_AT"), QStringLiteral("00:00:00")));
+    } catch (const std::exception& error) {
+        m_context.messages.error(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void frmMainMenu::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    m_sideMenuShowNext = true;
+    m_schedulerPanelShowNext = true;
+    m_sideMenu->move(ClientWidth, m_sideMenu->y());
+    m_schedulerPanel->move(0, ClientHeight);
+    if (m_context.values.commandLine.hasJob())
+        m_jobTimer->start();
+}
+
+bool frmMainMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_title && event->type() == QEvent::MouseButtonPress) {
+        if (QWindow* handle = windowHandle())
+            handle->startSystemMove();
+        return true;
+    }
+    for (int i = 0; i < int(m_menuRows.size()); ++i) {
+        QFrame* row = m_menuRows.at(i);
+        if (watched != row && watched->parent() != row)
+            continue;
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+            highlightRow(i);
+        else if (event->type() == QEvent::MouseButtonRelease && i > 0)
+            Panel0x2Click(static_cast<MenuRow>(i));
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMainMenu::highlightRow(int row)
+{
+    for (int i = 1; i < int(m_menuRows.size()); ++i)
+        m_menuRows.at(i)->setStyleSheet(rowStyle(i == row ? HoverColour : WindowColour));
+}
+
+void frmMainMenu::updateClock()
+{
+    const QDateTime now = m_context.clock.now();
+    m_dateLabel->setText(now.toString(QStringLiteral("dd/MM/yyyy")));
+    m_clockLabel->setText(now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+bool frmMainMenu::schedulerRunning() const
+{
+    return m_schedulerStop->isEnabled();
+}
+
+void frmMainMenu::Panel0x2Click(MenuRow row)
+{
+    if (schedulerRunning())
+        return;
+    switch (row) {
+    case MenuRow::TimeScheduler:
+        if (m_schedulerStart->isEnabled())
+            slideSchedulerPanel();
+        break;
+    case MenuRow::StoreOptions:
+        ImageBtn1x1Click();
+        break;
+    case MenuRow::Settings:
+    case MenuRow::DataSendOut:
+    case MenuRow::DataSendIn:
+    case MenuRow::Upload:
+    case MenuRow::Download:
+    case MenuRow::SetupTools:
+        break;
+    }
+}
+
+void frmMainMenu::ImageBtn1x1Click()
+{
+    if (schedulerRunning())
+        return;
+}
+
+void frmMainMenu::ImageBtn1x2Click(Caller caller)
+{
+    if (schedulerRunning() && caller == Caller::User)
+        return;
+    runSendOutAndUpload();
+}
+
+void frmMainMenu::ImageBtn1x3Click(Caller caller)
+{
+    if (schedulerRunning() && caller == Caller::User)
+        return;
+    runDownloadAndSendIn();
+}
+
+void frmMainMenu::runSendOutAndUpload() {}
+
+void frmMainMenu::runDownloadAndSendIn() {}
+
+void frmMainMenu::ImageButtonCloseClick(Caller caller)
+{
+    if (schedulerRunning())
+        return;
+    if (caller == Caller::JobTimer) {
+        close();
+        return;
+    }
+    if (m_context.messages.ask(QStringLiteral("Are you sure want to Close ?"), MessageIcon::Information))
+        close();
+}
+
+void frmMainMenu::TimerJobCodeTimer()
+{
+    m_jobTimer->stop();
+    const QString& job = m_context.values.commandLine.job;
+    try {
+        if (job == QStringLiteral("upload_sales") || job == QStringLiteral("upload_data"))
+            ImageBtn1x2Click(Caller::JobTimer);
+        else if (job == QStringLiteral("download_data") || job == QStringLiteral("download_sales"))
+            ImageBtn1x3Click(Caller::JobTimer);
+    } catch (const std::exception& error) {
+        // The program stays open so that the failure can be seen.
+        m_context.messages.error(QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    ImageButtonCloseClick(Caller::JobTimer);
+}
+
+void frmMainMenu::slideSideMenu()
+{
+    const bool show = m_sideMenuShowNext;
+    m_sideMenuShowNext = !m_sideMenuShowNext;
+    auto* animation = new QPropertyAnimation(m_sideMenu, "pos", this);
+    animation->setDuration(SlideMilliseconds);
+    const int x = show ? ClientWidth - SideMenuWidth : ClientWidth;
+    animation->setEndValue(QPoint(x, m_sideMenu->y()));
+    m_sideMenu->raise();
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void frmMainMenu::slideSchedulerPanel()
+{
+    const bool show = m_schedulerPanelShowNext;
+    m_schedulerPanelShowNext = !m_schedulerPanelShowNext;
+    auto* animation = new QPropertyAnimation(m_schedulerPanel, "pos", this);
+    animation->setDuration(SlideMilliseconds);
+    const int y = show ? ClientHeight - StatusBarHeight - SchedulerPanelHeight : ClientHeight;
+    animation->setEndValue(QPoint(0, y));
+    m_schedulerPanel->raise();
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    slideSideMenu();
+}
+
+} // namespace tarnwick

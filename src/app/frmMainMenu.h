@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/AppContext.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+
+namespace tarnwick {
+
+// Who asks for a chain or for closing: a person, the scheduler, or the unattended job timer.
+enum class Caller { User, Scheduler, JobTimer };
+
+// Rows of the side menu, top to bottom.
+enum class MenuRow { Settings, StoreOptions, DataSendOut, DataSendIn, Upload, Download, SetupTools, TimeScheduler };
+
+// The borderless main window: title, side menu, action pages, scheduler panel and status bar.
+class frmMainMenu final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmMainMenu)
+
+public:
+    explicit frmMainMenu(AppContext& context, QWidget* parent = nullptr);
+    ~frmMainMenu() override;
+
+    static constexpr int ClientWidth = 792;
+    static constexpr int ClientHeight = 573;
+    static constexpr int MenuRowHeight = 41;
+
+    // Side-menu click, shared by every row and its caption; ignored while the scheduler runs.
+    void Panel0x2Click(MenuRow row);
+    // Action buttons: Store Options, the send-out-and-upload chain, the download-and-send-in chain.
+    void ImageBtn1x1Click();
+    void ImageBtn1x2Click(Caller caller = Caller::User);
+    void ImageBtn1x3Click(Caller caller = Caller::User);
+    void ImageButtonCloseClick(Caller caller = Caller::User);
+    // The "..." button.
+    void slideSideMenu();
+    void slideSchedulerPanel();
+
+    bool schedulerRunning() const;
+    bool sideMenuShowsNext() const { return m_sideMenuShowNext; }
+    bool schedulerPanelShowsNext() const { return m_schedulerPanelShowNext; }
+    // The job timer's one shot: run the command-line job's chain, then end the program.
+    void TimerJobCodeTimer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildSideMenu();
+    void buildActionPages();
+    void buildSchedulerPanel();
+    void buildStatusBar();
+    void FormCreate();
+    void updateClock();
+    void highlightRow(int row);
+    void runSendOutAndUpload();
+    void runDownloadAndSendIn();
+
+    AppContext& m_context;
+    bool m_sideMenuShowNext = true;
+    bool m_schedulerPanelShowNext = true;
+
+    QLabel* m_title = nullptr;
+    QToolButton* m_close = nullptr;
+    QToolButton* m_minimize = nullptr;
+    QPushButton* m_slideButton = nullptr;
+    QStackedWidget* m_actionPages = nullptr;
+    QWidget* m_mainStorePage = nullptr;
+    QWidget* m_remoteStorePage = nullptr;
+    QFrame* m_sideMenu = nullptr;
+    std::array<QFrame*, 8> m_menuRows{};
+    QFrame* m_schedulerPanel = nullptr;
+    QLabel* m_schedulerClock = nullptr;
+    QDateEdit* m_downloadDate = nullptr;
+    QLineEdit* m_downloadTime = nullptr;
+    QDateEdit* m_uploadDate = nullptr;
+    QLineEdit* m_uploadTime = nullptr;
+    QPushButton* m_schedulerStart = nullptr;
+    QPushButton* m_schedulerStop = nullptr;
+    QLabel* m_storeLabel = nullptr;
+    QLabel* m_dateLabel = nullptr;
+    QLabel* m_clockLabel = nullptr;
+    QTimer* m_clockTimer = nullptr;
+    QTimer* m_jobTimer = nullptr;
+};
+
+} // namespace tarnwick
