@@ -154,12 +154,12 @@ void frmMainMenu::buildActionPages()
     connect(remoteOut, &QPushButton::clicked, this, [this] { ImageBtn1x2Click(Caller::User); });
     connect(remoteIn, &QPushButton::clicked, this, [this] { ImageBtn1x3Click(Caller::User); });
 
+    // Until start-up chooses a page, an empty one is shown.
+    auto* noPage = new QWidget(m_actionPages);
+    noPage->setObjectName(QStringLiteral("TabNone"));
+    m_actionPages->addWidget(noPage);
     m_actionPages->addWidget(m_mainStorePage);
     m_actionPages->addWidget(m_remoteStorePage);
-    m_actionPages->setCurrentIndex(-1);
-    // Until start-up chooses one, neither page is shown.
-    m_mainStorePage->hide();
-    m_remoteStorePage->hide();
 }
 
 void frmMainMenu::buildSideMenu()
