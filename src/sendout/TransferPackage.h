@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <stdexcept>
+
+namespace tarnwick {
+
+// Raised when a transfer package cannot be written or read.
+class PackageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline const QString PackageExtension = QStringLiteral(".#CG");
+
+// "M-yymmdd-<station>.#CG" at the main store; "R-yymmdd-[<preset>-]<own code>.#CG" at a remote store.
+QString TransferPackageName(bool mainStore, const QDate& fileDate, const QString& stationCode,
+                            const QString& ownStoreCode, const QString& outletPreset);
+
+// Packs every file under `sourceFolder` (names relative to it, subfolders walked, hidden files too)
+// into a ZIP at `packagePath`: deflate level 1, DOS code-page names, no Zip64, no encryption.
+// A package of the same name is replaced only once the new one is complete.
+void WriteTransferPackage(const QString& sourceFolder, const QString& packagePath);
+
+} // namespace tarnwick
