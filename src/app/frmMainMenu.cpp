@@ -1,5 +1,8 @@
 #include "app/frmMainMenu.h"
 
+#include "app/WindowDrag.h"
+#include "app/dlgSetupTools.h"
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QFrame>
@@ -14,7 +17,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QWindow>
 
 namespace tarnwick {
 
@@ -82,7 +84,7 @@ void frmMainMenu::buildWindow()
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setStyleSheet(
         QStringLiteral("background: %1; color: white; font: bold 10pt \"Verdana\";").arg(WindowColour));
-    m_title->installEventFilter(this);
+    MakeWindowDraggableBy(m_title);
 
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("ImageButtonClose"));
@@ -299,11 +301,6 @@ void frmMainMenu::showEvent(QShowEvent* event)
 
 bool frmMainMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_title && event->type() == QEvent::MouseButtonPress) {
-        if (QWindow* handle = windowHandle())
-            handle->startSystemMove();
-        return true;
-    }
     for (int i = 0; i < int(m_menuRows.size()); ++i) {
         QFrame* row = m_menuRows.at(i);
         if (watched != row && watched->parent() != row)
@@ -347,12 +344,16 @@ void frmMainMenu::Panel0x2Click(MenuRow row)
     case MenuRow::StoreOptions:
         ImageBtn1x1Click();
         break;
+    case MenuRow::SetupTools: {
+        dlgSetupTools dialog(m_context, this);
+        dialog.exec();
+        break;
+    }
     case MenuRow::Settings:
     case MenuRow::DataSendOut:
     case MenuRow::DataSendIn:
     case MenuRow::Upload:
     case MenuRow::Download:
-    case MenuRow::SetupTools:
         break;
     }
 }
