@@ -59,7 +59,13 @@ QPushButton* actionButton(QWidget* page, const QString& objectName, const QStrin
 
 } // namespace
 
-frmMainMenu::frmMainMenu(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+frmMainMenu::frmMainMenu(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_scheduler([this](Scheduler::Job job) {
+          if (job == Scheduler::Job::Download)
+              ImageBtn1x3Click(Caller::Scheduler);
+          else
+              ImageBtn1x2Click(Caller::Scheduler);
+      })
 {
     setObjectName(QStringLiteral("frmMainMenu"));
     buildWindow();
@@ -116,6 +122,12 @@ void frmMainMenu::buildWindow()
     m_clockTimer->setInterval(1000);
     connect(m_clockTimer, &QTimer::timeout, this, &frmMainMenu::updateClock);
     m_clockTimer->start();
+
+    m_scheduleTimer = new QTimer(this);
+    m_scheduleTimer->setObjectName(QStringLiteral("TimerSchedule"));
+    m_scheduleTimer->setInterval(1000);
+    connect(m_scheduleTimer, &QTimer::timeout, this, &frmMainMenu::TimerScheduleTimer);
+    m_scheduleTimer->start();
 
     m_jobTimer = new QTimer(this);
     m_jobTimer->setObjectName(QStringLiteral("TimerJobCode"));
@@ -232,6 +244,8 @@ void frmMainMenu::buildSchedulerPanel()
     m_schedulerStop->setObjectName(QStringLiteral("BitBtn2"));
     m_schedulerStop->setGeometry(380, 72, 90, 28);
     m_schedulerStop->setEnabled(false);
+    connect(m_schedulerStart, &QPushButton::clicked, this, &frmMainMenu::BitBtn1Click);
+    connect(m_schedulerStop, &QPushButton::clicked, this, &frmMainMenu::BitBtn2Click);
 }
 
 void frmMainMenu::buildStatusBar()
@@ -392,6 +406,54 @@ void frmMainMenu::ImageButtonCloseClick(Caller caller)
     }
     if (m_context.messages.ask(QStringLiteral("Are you sure want to Close ?"), MessageIcon::Information))
         close();
+}
+
+void frmMainMenu::BitBtn1Click()
+{
+    if (!m_context.messages.ask(QStringLiteral("Are you sure want to start [Scheduler] ?"), MessageIcon::Confirmation))
+        return;
+    try {
+        const QString section = QStringLiteral("TIME_SCHEDULER");
+        m_context.values.mainIni->writeString(section, QStringLiteral("DOWNLOAD_TIME_AT"), m_downloadTime->text());
+        m_context.values.mainIni->writeString(section, QStringLiteral("UPLOAD_TIME_AT"), m_uploadTime->text());
+    } catch (const std::exception& error) {
+        m_context.messages.error(QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    m_scheduler.start({m_downloadDate->date(), m_downloadTime->text()}, {m_uploadDate->date(), m_uploadTime->text()},
+                      m_context.clock.now());
+    m_downloadDate->setDate(m_scheduler.moment(Scheduler::Job::Download).date);
+    m_uploadDate->setDate(m_scheduler.moment(Scheduler::Job::Upload).date);
+    setSchedulerFieldsLocked(true);
+}
+
+void frmMainMenu::BitBtn2Click()
+{
+    m_scheduler.stop();
+    setSchedulerFieldsLocked(false);
+}
+
+void frmMainMenu::setSchedulerFieldsLocked(bool locked)
+{
+    m_schedulerClock->setVisible(locked);
+    for (QWidget* field : std::initializer_list<QWidget*>{m_downloadDate, m_downloadTime, m_uploadDate, m_uploadTime,
+                                                          m_schedulerStart})
+        field->setEnabled(!locked);
+    m_schedulerStop->setEnabled(locked);
+}
+
+void frmMainMenu::TimerScheduleTimer()
+{
+    m_schedulerClock->setText(m_context.clock.now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    if (!m_scheduler.running() || m_scheduler.chainRunning())
+        return;
+    try {
+        m_scheduler.tick([this] { return m_context.clock.now(); });
+    } catch (const std::exception& error) {
+        m_context.messages.error(QString::fromLocal8Bit(error.what()));
+    }
+    m_downloadDate->setDate(m_scheduler.moment(Scheduler::Job::Download).date);
+    m_uploadDate->setDate(m_scheduler.moment(Scheduler::Job::Upload).date);
 }
 
 void frmMainMenu::TimerJobCodeTimer()

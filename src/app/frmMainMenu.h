@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppContext.h"
+#include "app/Scheduler.h"
 
 #include <QWidget>
 
@@ -51,6 +52,10 @@ public:
     bool schedulerRunning() const;
     bool sideMenuShowsNext() const { return m_sideMenuShowNext; }
     bool schedulerPanelShowsNext() const { return m_schedulerPanelShowNext; }
+    // Scheduler panel: "Start", "Stop" and the tick of every second.
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void TimerScheduleTimer();
     // The job timer's one shot: run the command-line job's chain, then end the program.
     void TimerJobCodeTimer();
 
@@ -69,6 +74,7 @@ private:
     void highlightRow(int row);
     void runSendOutAndUpload();
     void runDownloadAndSendIn();
+    void setSchedulerFieldsLocked(bool locked);
 
     AppContext& m_context;
     bool m_sideMenuShowNext = true;
@@ -96,6 +102,8 @@ private:
     QLabel* m_clockLabel = nullptr;
     QTimer* m_clockTimer = nullptr;
     QTimer* m_jobTimer = nullptr;
+    QTimer* m_scheduleTimer = nullptr;
+    Scheduler m_scheduler;
 };
 
 } // namespace tarnwick

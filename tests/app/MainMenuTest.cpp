@@ -5,6 +5,7 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -131,6 +132,42 @@ TEST_F(MainMenuTest, sideMenuRowsHighlightAndSlide)
     window->Panel0x2Click(MenuRow::TimeScheduler);
     EXPECT_FALSE(window->schedulerPanelShowsNext());
     EXPECT_TRUE(window->sideMenuShowsNext());
+}
+
+TEST_F(MainMenuTest, schedulerStartAsksWritesTheTimesAndLocksUntilStop)
+{
+    auto window = open("[STORE]\nMAIN_STORE=Y\n", {}, "[TIME_SCHEDULER]\nDOWNLOAD_TIME_AT=09:00:00\n");
+    window->show();
+    auto* start = child<QPushButton>(window.get(), "BitBtn1");
+    auto* stop = child<QPushButton>(window.get(), "BitBtn2");
+    auto* uploadTime = child<QLineEdit>(window.get(), "edtUploadTime");
+    auto* downloadDate = child<QDateEdit>(window.get(), "dtpDownload");
+    uploadTime->setText(QStringLiteral("22:30:00"));
+
+    m_messages.setNextAnswer(MessageAnswer::No);
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(m_messages.shown().at(0).text, QStringLiteral("Are you sure want to start [Scheduler] ?"));
+    EXPECT_FALSE(window->schedulerRunning());
+    EXPECT_FALSE(m_values.mainIni->keyExists(QStringLiteral("TIME_SCHEDULER"), QStringLiteral("UPLOAD_TIME_AT")));
+
+    QTest::mouseClick(start, Qt::LeftButton); // answered Yes
+    EXPECT_TRUE(window->schedulerRunning());
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_FALSE(uploadTime->isEnabled());
+    EXPECT_EQ(m_values.mainIni->readString(QStringLiteral("TIME_SCHEDULER"), QStringLiteral("UPLOAD_TIME_AT")),
+              QStringLiteral("22:30:00"));
+    // 09:00 had passed at 09:30 on the 5th: the download runs on the 6th.
+    EXPECT_EQ(downloadDate->date(), QDate(2014, 1, 6));
+
+    m_clock.set(QDateTime(QDate(2014, 1, 6), QTime(9, 0, 3)));
+    window->TimerScheduleTimer();
+    EXPECT_EQ(downloadDate->date(), QDate(2014, 1, 7));
+    EXPECT_EQ(child<QLabel>(window.get(), "lblScheduleClock")->text(), QStringLiteral("06/01/2014 09:00:03"));
+
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_FALSE(window->schedulerRunning());
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_TRUE(uploadTime->isEnabled());
 }
 
 TEST_F(MainMenuTest, anUnattendedJobEndsTheProgramWithoutAQuestion)
