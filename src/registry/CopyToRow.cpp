@@ -42,7 +42,8 @@ QString CopyToModeLetter(TransferMode mode)
     return mode == TransferMode::None ? CopyToNoneLetter : TransferModeLetter(mode);
 }
 
-std::optional<CopyToRow> CopyToRowFor(const JobCatalogRow& row, TransferMode mode, const QString& priceLevelList)
+std::optional<CopyToRow> CopyToRowFor(const JobCatalogRow& row, TransferMode mode,
+                                      const QString& priceLevelList)
 {
     if (!row.hasCopyTo || row.jobs.isEmpty())
         return std::nullopt;
@@ -50,15 +51,20 @@ std::optional<CopyToRow> CopyToRowFor(const JobCatalogRow& row, TransferMode mod
         return SelectedPriceLevelCopyToRow(priceLevelList);
     // A row of two jobs (Measurement) hands on its first job only.
     const CatalogJob& job = row.jobs.first();
-    return CopyToRow{job.code,          DatabaseKindText(job.kind), row.copyToTable, QString::number(job.fileNumber),
-                     row.copyToDescription, CopyToModeLetter(mode)};
+    return CopyToRow{job.code,
+                     DatabaseKindText(job.kind),
+                     row.copyToTable,
+                     QString::number(job.fileNumber),
+                     row.copyToDescription,
+                     CopyToModeLetter(mode)};
 }
 
 CopyToRow SelectedPriceLevelCopyToRow(const QString& priceLevelList)
 {
     const CatalogJob* job = FindCatalogJob(SelectedPriceLevelJobCode);
     Q_ASSERT(job);
-    return CopyToRow{job->code,        DatabaseKindText(job->kind), priceLevelList, QString::number(job->fileNumber),
+    return CopyToRow{job->code,        DatabaseKindText(job->kind),
+                     priceLevelList,   QString::number(job->fileNumber),
                      job->description, SelectedPriceLevelJobStatus};
 }
 

@@ -135,7 +135,8 @@ QList<JobCatalogRow> buildCatalog()
     QList<JobCatalogRow> rows;
     for (const Line& line : Lines) {
         const QString caption = text(line.caption);
-        const bool secondJob = !rows.isEmpty() && rows.last().page == line.page && rows.last().caption == caption;
+        const bool secondJob =
+            !rows.isEmpty() && rows.last().page == line.page && rows.last().caption == caption;
         if (!secondJob) {
             JobCatalogRow row;
             row.page = line.page;
@@ -145,13 +146,14 @@ QList<JobCatalogRow> buildCatalog()
             row.hasCopyTo = line.look == Look::Plus;
             if (row.hasCopyTo) {
                 row.copyToTable = text(line.copyToTable ? line.copyToTable : line.table);
-                row.copyToDescription = text(line.copyToDescription ? line.copyToDescription : line.description);
+                row.copyToDescription =
+                    text(line.copyToDescription ? line.copyToDescription : line.description);
             }
             rows.append(row);
         }
         if (line.code)
-            rows.last().jobs.append({text(line.code), line.kind, text(line.table), line.fileNumber,
-                                     text(line.description)});
+            rows.last().jobs.append(
+                {text(line.code), line.kind, text(line.table), line.fileNumber, text(line.description)});
     }
     return rows;
 }
@@ -213,9 +215,10 @@ QStringList StorePropertiesPageNames(const QString& mainStore, const QString& in
         pages << JobPage::PosSales;
     } else if (informationCenter == QStringLiteral("N")) {
         // Staff Management comes before Other Setup here, unlike in the catalog.
-        pages = {JobPage::StoreSetup,  JobPage::SecuritySetup, JobPage::PosMaintenance,  JobPage::DataEntry,
-                 JobPage::CustomerProfile, JobPage::StockAr,   JobPage::StockAp,         JobPage::StockMovement,
-                 JobPage::PosSales,    JobPage::StaffManagement, JobPage::OtherSetup};
+        pages = {JobPage::StoreSetup,      JobPage::SecuritySetup,   JobPage::PosMaintenance,
+                 JobPage::DataEntry,       JobPage::CustomerProfile, JobPage::StockAr,
+                 JobPage::StockAp,         JobPage::StockMovement,   JobPage::PosSales,
+                 JobPage::StaffManagement, JobPage::OtherSetup};
     }
     QStringList names{GeneralPageCaption()};
     for (JobPage page : pages)

@@ -26,10 +26,10 @@ enum class JobPage {
     StaffManagement
 };
 
-inline constexpr JobPage AllJobPages[] = {JobPage::StoreSetup,    JobPage::SecuritySetup,  JobPage::PosMaintenance,
-                                          JobPage::DataEntry,     JobPage::CustomerProfile, JobPage::StockAr,
-                                          JobPage::StockAp,       JobPage::StockMovement,   JobPage::PosSales,
-                                          JobPage::OtherSetup,    JobPage::StaffManagement};
+inline constexpr JobPage AllJobPages[] = {
+    JobPage::StoreSetup,      JobPage::SecuritySetup, JobPage::PosMaintenance, JobPage::DataEntry,
+    JobPage::CustomerProfile, JobPage::StockAr,       JobPage::StockAp,        JobPage::StockMovement,
+    JobPage::PosSales,        JobPage::OtherSetup,    JobPage::StaffManagement};
 
 // The page's name, shown in the page list and as the page's heading.
 QString JobPageCaption(JobPage page);
@@ -46,8 +46,8 @@ QStringList StorePropertiesPageNames(const QString& mainStore, const QString& in
 // One job as the Store Properties dialog writes it into `POL_STATION_JOB`.
 struct CatalogJob
 {
-    QString code;        // `P_FILE`
-    DatabaseKind kind;   // `P_TYPE`
+    QString code;                          // `P_FILE`
+    DatabaseKind kind = DatabaseKind::Sys; // `P_TYPE`
     QString table;       // `P_TABLE`; the setup file name for STP; empty for SELPRC (the typed list)
     int fileNumber = 0;  // `P_FILENO`
     QString description; // `P_DESC`
@@ -56,13 +56,13 @@ struct CatalogJob
 // One row of a job page.
 struct JobCatalogRow
 {
-    JobPage page;
+    JobPage page = JobPage::StoreSetup;
     QString caption;
     // The jobs the row writes, in this order, all with the row's mode. The first is the one read on
     // loading and handed on by "+". Empty for a row that is bound to no job (shown, never stored).
     QList<CatalogJob> jobs;
-    ModeSet modes;       // offered besides None
-    bool shown = true;   // false for the Other Setup file rows, which only the column headers change
+    ModeSet modes;          // offered besides None
+    bool shown = true;      // false for the Other Setup file rows, which only the column headers change
     bool hasCopyTo = false; // the row has a "+" button
     // The values of the row's copy-to row, where they differ from the first job's.
     QString copyToTable;

@@ -10,8 +10,9 @@ namespace tarnwick {
 // A station's process direction, `P_ACTIVE` of `POL_STATION`.
 enum class ProcessDirection { OutAndIn, OutOnly, InOnly, NoProcess };
 
-inline constexpr ProcessDirection AllProcessDirections[] = {ProcessDirection::OutAndIn, ProcessDirection::OutOnly,
-                                                            ProcessDirection::InOnly, ProcessDirection::NoProcess};
+inline constexpr ProcessDirection AllProcessDirections[] = {
+    ProcessDirection::OutAndIn, ProcessDirection::OutOnly, ProcessDirection::InOnly,
+    ProcessDirection::NoProcess};
 
 // "T", "O", "I", "F".
 QString ProcessDirectionLetter(ProcessDirection direction);

@@ -37,12 +37,12 @@ inline const QString StoreAdd = QStringLiteral("P_STORE_ADD");
 // A row of `POL_STATION`: one station, unique on `P_STORE`.
 struct StationRow
 {
-    QString store;   // `P_STORE`
-    QString active;  // `P_ACTIVE`, see ProcessDirection
-    QString status;  // `P_STATUS`, see StationStatus
-    QDate connect;   // `P_Connect`, last upload or download; null when empty
+    QString store;    // `P_STORE`
+    QString active;   // `P_ACTIVE`, see ProcessDirection
+    QString status;   // `P_STATUS`, see StationStatus
+    QDate connect;    // `P_Connect`, last upload or download; null when empty
     QDate processOut; // `P_Process_Out`, end of the last send-out range
-    QDate processIn; // `P_Process_In`, last send-in
+    QDate processIn;  // `P_Process_In`, last send-in
 
     friend bool operator==(const StationRow&, const StationRow&) = default;
 };

@@ -52,7 +52,7 @@ QString CopyToStatement(const QString& store, const CopyToRow& row)
 {
     if (row.removesJob())
         return DeleteStationJobsSql(store) + QStringLiteral(" AND P_FILE=") + QuotedSql(row.jobCode);
-    const QStringList values{store,     row.jobCode,     row.kind,      row.table,
+    const QStringList values{store,          row.jobCode,     row.kind,      row.table,
                              row.fileNumber, row.description, row.modeLetter};
     QStringList quoted;
     for (const QString& value : values)
@@ -73,12 +73,9 @@ QStringList CopyToStatements(const QString& store, const CopyToRow& row)
         return statements;
     for (qsizetype job = 1; job < catalogRow.jobs.size(); ++job) {
         const CatalogJob& companion = catalogRow.jobs.at(job);
-        const CopyToRow companionRow{companion.code,
-                                     DatabaseKindText(companion.kind),
-                                     companion.table,
-                                     QString::number(companion.fileNumber),
-                                     companion.description,
-                                     row.modeLetter};
+        const CopyToRow companionRow{companion.code,        DatabaseKindText(companion.kind),
+                                     companion.table,       QString::number(companion.fileNumber),
+                                     companion.description, row.modeLetter};
         statements << CopyToStatement(store, companionRow);
     }
     return statements;

@@ -8,7 +8,12 @@
 namespace tarnwick {
 
 // Position 1 of a station's `P_STATUS`: the station's store type ("Store Status").
-enum class StoreType { RemoteStore = 0, RemoteStoreInventoryPosting = 1, MainStore = 2, MainStoreInformationCenter = 3 };
+enum class StoreType {
+    RemoteStore = 0,
+    RemoteStoreInventoryPosting = 1,
+    MainStore = 2,
+    MainStoreInformationCenter = 3
+};
 
 // Position 2 of a station's `P_STATUS`: which stock price levels the station receives.
 enum class PriceLevelChoice {
