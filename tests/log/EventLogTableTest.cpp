@@ -139,6 +139,11 @@ struct WidthCase
     int width;
 };
 
+void PrintTo(const WidthCase& c, std::ostream* os)
+{
+    *os << c.field;
+}
+
 class FieldWidths : public EventLogTableTest, public ::testing::WithParamInterface<WidthCase>
 {
 };
@@ -175,6 +180,11 @@ struct FilterCase
     bool errorsOnly;
     QStringList expected;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ListingFilter : public EventLogTableTest, public ::testing::WithParamInterface<FilterCase>
 {

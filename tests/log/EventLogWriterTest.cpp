@@ -63,6 +63,11 @@ struct FlagCase
     const char* pdxError;
 };
 
+void PrintTo(const FlagCase& c, std::ostream* os)
+{
+    *os << "flag " << c.errorFlag;
+}
+
 class ErrorFlags : public EventLogWriterTest, public ::testing::WithParamInterface<FlagCase>
 {
 };

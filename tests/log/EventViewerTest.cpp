@@ -130,13 +130,19 @@ TEST_F(EventViewerTest, theFreeShowEventLogOpensAViewerOfItsOwn)
 {
     addSample();
     QString title;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        title = modal->windowTitle();
-        modal->close();
+    bool modal = false;
+    QTimer::singleShot(0, &m_viewer, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* viewer = qobject_cast<dlgEvents*>(window);
+            if (viewer && viewer != &m_viewer && viewer->isVisible()) {
+                title = viewer->windowTitle();
+                modal = QApplication::activeModalWidget() == viewer;
+                viewer->close();
+            }
+        }
     });
     ShowEventLog(m_table, m_clock, m_messages, LogKindUpload);
+    EXPECT_TRUE(modal);
     EXPECT_EQ(title, QStringLiteral("[Tarnwick] - [Upload log ]"));
 }
 

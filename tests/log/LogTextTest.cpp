@@ -18,6 +18,11 @@ struct DateCase
     const char* shown;  // "Date" column
 };
 
+void PrintTo(const DateCase& c, std::ostream* os)
+{
+    *os << c.stored;
+}
+
 class LogDates : public ::testing::TestWithParam<DateCase>
 {
 };
@@ -42,6 +47,11 @@ struct CalcCase
     const char* stored;
     const char* shown;
 };
+
+void PrintTo(const CalcCase& c, std::ostream* os)
+{
+    *os << '"' << c.stored << '"';
+}
 
 class CalcDateOfStoredText : public ::testing::TestWithParam<CalcCase>
 {
@@ -71,6 +81,11 @@ struct CutCase
     int width;
     QString expected;
 };
+
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << c.text.size() << " units to " << c.width;
+}
 
 class CutTexts : public ::testing::TestWithParam<CutCase>
 {
@@ -102,6 +117,11 @@ struct LineCase
     const char* description;
     const char* line;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.line;
+}
 
 class ScreenLines : public ::testing::TestWithParam<LineCase>
 {
