@@ -1,0 +1,77 @@
+#include "log/dlgMessage.h"
+
+#include <QStyle>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace tarnwick {
+
+namespace {
+const QString WindowColour = QStringLiteral("#004080");
+constexpr int TitleHeight = 25;
+constexpr int Margin = 8;
+} // namespace
+
+dlgMessage::dlgMessage(EventLogTable& table, const Clock& clock, MessageService& messages, QWidget* parent)
+    : QWidget(parent), m_writer(table, clock, messages)
+{
+    setObjectName(QStringLiteral("dlgMessage"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(WindowWidth, WindowHeight);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("QWidget#dlgMessage { background: %1; }").arg(WindowColour));
+
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("ImageButtonClose"));
+    m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    m_close->setAutoRaise(true);
+    m_close->setGeometry(WindowWidth - TitleHeight, 0, TitleHeight, TitleHeight);
+    // Hidden, not freed: the run keeps writing to it and the next record shows it again.
+    connect(m_close, &QToolButton::clicked, this, &QWidget::hide);
+
+    m_text = new QTextEdit(this);
+    m_text->setObjectName(QStringLiteral("RichEdit1"));
+    m_text->setReadOnly(true);
+    m_text->setAcceptRichText(false);
+    m_text->setLineWrapMode(QTextEdit::NoWrap);
+    m_text->setGeometry(Margin, TitleHeight, WindowWidth - 2 * Margin, WindowHeight - TitleHeight - Margin);
+}
+
+dlgMessage::~dlgMessage() = default;
+
+void dlgMessage::AddLogRecord(const QString& store, const QString& logKind, int errorFlag,
+                              const QString& message, const QString& description)
+{
+    const QDateTime moment = m_writer.now();
+    appendLine(ScreenLine(moment.time(), store, logKind, errorFlag, description));
+    m_writer.writeRecord(moment, store, logKind, errorFlag, message, description);
+    update();
+    show();
+    raise();
+    m_text->setFocus();
+    m_text->ensureCursorVisible();
+}
+
+void dlgMessage::ClearLogText()
+{
+    m_text->clear();
+}
+
+QString dlgMessage::logText() const
+{
+    return m_text->toPlainText();
+}
+
+void dlgMessage::appendLine(const QString& line)
+{
+    // Inserted as plain text: descriptions carry SQL and paths, which must not be read as markup.
+    QTextCursor cursor(m_text->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!m_text->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(line);
+    m_text->setTextCursor(cursor);
+}
+
+} // namespace tarnwick
