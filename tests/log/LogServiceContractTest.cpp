@@ -1,6 +1,6 @@
 #include "log/EventLogTable.h"
 #include "log/LogFileProbe.h"
-#include "log/RecordingLogService.h"
+#include "support/RecordingLogService.h"
 #include "log/dlgMessage.h"
 
 #include "support/FixedClock.h"
