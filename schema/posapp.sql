@@ -1,6 +1,6 @@
 -- Application database (alias POSAPP): point-of-sale masters, the stock items with their child
 -- tables and prices, customers, suppliers, sales discounts and promotions.
--- The zero template ZeroApp is built from this same script; posapp_local.sql adds the work table
+-- The zero template ZeroApp is built from this same script, posapp_local.sql adds the work table
 -- that only the installation itself needs.
 --
 -- Master tables carry M_UPDATE (moment of the last change) and M_UPDATE_BY (user code).
@@ -318,7 +318,7 @@ CREATE TABLE MAS_STOCK_HM (
     CONSTRAINT PK_MAS_STOCK_HM PRIMARY KEY (M_PLULINKID, M_SEQNO)
 );
 
--- Suppliers of an item; M_MAIN = Y for the usual one.
+-- Suppliers of an item, M_MAIN = Y for the usual one.
 CREATE TABLE MAS_STOCK_SUPP (
     M_PLULINKID     INTEGER NOT NULL,
     M_SUPPLIER      VARCHAR(10) NOT NULL,
@@ -365,7 +365,7 @@ CREATE TABLE MAS_STOCK_WEIGHT (
     CONSTRAINT PK_MAS_STOCK_WEIGHT PRIMARY KEY (M_PLULINKID)
 );
 
--- Barcodes of an item; a pack barcode sells M_QTY units at once.
+-- Barcodes of an item, a pack barcode sells M_QTY units at once.
 CREATE TABLE MAS_STOCK_BARCODE (
     M_BARCODE       VARCHAR(20) NOT NULL,
     M_PLULINKID     INTEGER NOT NULL,

@@ -1,11 +1,11 @@
 -- Stock database (alias POSSTK): the station tables of the polling station, the stock journals and
 -- movements, the point-of-sale sales transactions and the customer sales log.
--- The zero template ZeroStk is built from this same script; posstk_local.sql adds the tables that
+-- The zero template ZeroStk is built from this same script, posstk_local.sql adds the tables that
 -- only the installation itself needs.
 
 -- Stations: the stores that take part in the data exchange.
 -- P_ACTIVE: T process out and in, O out only, I in only, F no process.
--- P_STATUS: 20 characters; the first is the store type digit, the second the price level digit.
+-- P_STATUS: 20 characters, the first is the store type digit, the second the price level digit.
 CREATE TABLE POL_STATION (
     P_STORE         VARCHAR(10) NOT NULL,
     P_ACTIVE        VARCHAR(1),
@@ -16,8 +16,8 @@ CREATE TABLE POL_STATION (
     CONSTRAINT PK_POL_STATION PRIMARY KEY (P_STORE)
 );
 
--- Jobs of a station: one row per data set exchanged; no row means the data set does not travel.
--- P_STATUS is the transfer mode letter (C difference, A all, I all if changed; - for SELPRC).
+-- Jobs of a station: one row per data set exchanged, no row means the data set does not travel.
+-- P_STATUS is the transfer mode letter (C difference, A all, I all if changed, - for SELPRC).
 -- P_TABLE is a table name, a setup file name, or for SELPRC a list of price levels (up to 40).
 CREATE TABLE POL_STATION_JOB (
     P_STORE         VARCHAR(10) NOT NULL,
@@ -181,7 +181,7 @@ CREATE TABLE STK_STOCK_SUPP (
     CONSTRAINT PK_STK_STOCK_SUPP PRIMARY KEY (S_STORE, S_SUPPLIER, S_STOCK)
 );
 
--- Closed stock periods per store. S_PERIOD is yyyymm; S_STATUS: O open, C closed.
+-- Closed stock periods per store. S_PERIOD is yyyymm, S_STATUS: O open, C closed.
 CREATE TABLE STK_PERIOD_CLOSE (
     S_STORE         VARCHAR(10) NOT NULL,
     S_PERIOD        VARCHAR(6) NOT NULL,
@@ -197,7 +197,7 @@ CREATE TABLE STK_PERIOD_CLOSE (
 );
 
 -- Point-of-sale transactions. A transaction is identified by store, counter and transaction
--- number; the close date is the business day of the counter close that took it.
+-- number, the close date is the business day of the counter close that took it.
 -- SALES_TYPE: S sale, R refund. SALES_STATUS: N normal, V voided.
 CREATE TABLE POS_SALES (
     SALES_STORE     VARCHAR(10) NOT NULL,
@@ -352,7 +352,7 @@ CREATE TABLE POS_TRANSVOID (
 CREATE INDEX IX_POS_TRANSVOID_CLOSE ON POS_TRANSVOID (TV_STORE, TV_CLOSEDATE);
 
 -- Sub-lines of an item line: the members of a hamper (SD_HMSEQNO) and the serial numbers sold
--- (SD_SNSEQNO). SD_DTLLINK and SD_DTLSEQNO name the item line (SDTL_DTLLINK, SDTL_SEQNO); the
+-- (SD_SNSEQNO). SD_DTLLINK and SD_DTLSEQNO name the item line (SDTL_DTLLINK, SDTL_SEQNO), the
 -- link carries the store code, so the key is unique over all stores.
 CREATE TABLE POS_SUBDTL (
     SD_DTLLINK      VARCHAR(40) NOT NULL,

@@ -25,7 +25,7 @@ CREATE TABLE MAS_STORETYPE (
     CONSTRAINT PK_MAS_STORETYPE PRIMARY KEY (M_CODE)
 );
 
--- M_DEFAULT = T ticks the store in the send-out list; M_DEFAULTPRICE is its own price level.
+-- M_DEFAULT = T ticks the store in the send-out list, M_DEFAULTPRICE is its own price level.
 CREATE TABLE MAS_STORE (
     M_CODE          VARCHAR(10) NOT NULL,
     M_DESC          VARCHAR(60),

@@ -1,10 +1,10 @@
 -- Helpers of the demo data scripts: deterministic generators, so that the head office and a
 -- remote store generated apart hold the same rows for the same keys (item 17 has the same code,
--- price and barcode everywhere; transaction 3 of counter 01 of S01 on a day is the same sale at
--- S01 and at HQ). Run first on every demo database; cleanup.sql removes them again.
+-- price and barcode everywhere, transaction 3 of counter 01 of S01 on a day is the same sale at
+-- S01 and at HQ). Run first on every demo database, cleanup.sql removes them again.
 --
 -- Parameters are USER_SESSION context variables of the attachment (see site_*.sql and
--- size_small.sql); each has a default:
+-- size_small.sql), each has a default:
 --   TARNWICK_DEMO_SITE       own store code of the installation            HQ
 --   TARNWICK_DEMO_MAIN       store code of the main store                  HQ
 --   TARNWICK_DEMO_STORES     stores whose transactions this site holds     main: HQ,S01,S02,S03,S04
@@ -187,7 +187,7 @@ BEGIN
     RETURN DIGITS || MOD(10 - MOD(S, 10), 10);
 END^
 
--- Tenders of one sale: mostly one, sometimes a voucher and the rest; cash is paid up to the
+-- Tenders of one sale: mostly one, sometimes a voucher and the rest, cash is paid up to the
 -- next ten and gets change.
 CREATE OR ALTER PROCEDURE DEMO_TENDERS (ST VARCHAR(10), CTRNO VARCHAR(5), TRANSNO INTEGER,
     NET NUMERIC(15,2))
@@ -231,7 +231,7 @@ BEGIN
 END^
 
 -- The item lines of all sales of store ST on day D, in counter and transaction order. Line
--- values are final; LINE_STATUS V marks a line voided at the counter (kept, amount 0), and
+-- values are final, LINE_STATUS V marks a line voided at the counter (kept, amount 0), and
 -- TRANS_STATUS V a sale cancelled as a whole.
 CREATE OR ALTER PROCEDURE DEMO_SALES (ST VARCHAR(10), D DATE)
 RETURNS (CTRNO VARCHAR(5), TRANSNO INTEGER, SEQNO INTEGER, LINES INTEGER, OPERID VARCHAR(10),

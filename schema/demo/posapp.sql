@@ -207,7 +207,7 @@ BEGIN
         K = K + 1;
     END
 
-    -- Promotions PR01 to PR10; the stock items of a PRC promotion carry its code (stock block).
+    -- Promotions PR01 to PR10, the stock items of a PRC promotion carry its code (stock block).
     K = 1;
     WHILE (K <= 10) DO
     BEGIN

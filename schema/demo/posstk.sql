@@ -37,8 +37,8 @@ INSERT INTO MAS_DATE_UPDATE (M_FILE, M_UPDATE, M_UPDATE_BY) VALUES ('HOLIDY', CU
 SET TERM ^ ;
 
 -- Stock journals. The main store posts its documents (status P), the other stores close theirs
--- locally (L); about one in twelve is still open (O). The main store transfers goods to every
--- remote store each day; a remote site holds the transfers it has received.
+-- locally (L), about one in twelve is still open (O). The main store transfers goods to every
+-- remote store each day, a remote site holds the transfers it has received.
 EXECUTE BLOCK AS
     DECLARE PROCEDURE ADD_DOC (ST VARCHAR(10), D DATE, LETTER VARCHAR(1), K INTEGER, STORE_TO VARCHAR(10))
     AS
