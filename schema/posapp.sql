@@ -1,0 +1,575 @@
+-- Application database (alias POSAPP): point-of-sale masters, the stock items with their child
+-- tables and prices, customers, suppliers, sales discounts and promotions.
+-- The zero template ZeroApp is built from this same script, posapp_local.sql adds the work table
+-- that only the installation itself needs.
+--
+-- Master tables carry M_UPDATE (moment of the last change) and M_UPDATE_BY (user code).
+
+CREATE TABLE MAS_WSCLASS (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_PRINTER       VARCHAR(30),
+    M_DISPLAY       VARCHAR(30),
+    M_DRAWER        VARCHAR(1),
+    M_SCALE         VARCHAR(1),
+    M_HEADER1       VARCHAR(60),
+    M_HEADER2       VARCHAR(60),
+    M_FOOTER1       VARCHAR(60),
+    M_FOOTER2       VARCHAR(60),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_WSCLASS PRIMARY KEY (M_CODE)
+);
+
+-- Point-of-sale users. M_PASSWORD holds a hash, never a clear text.
+CREATE TABLE MAS_USER (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_GROUP         VARCHAR(10),
+    M_PASSWORD      VARCHAR(64),
+    M_CARDNO        VARCHAR(20),
+    M_DISC_LIMIT    NUMERIC(9,2),
+    M_DATE_EXPIRY   DATE,
+    M_ACTIVE        VARCHAR(1),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_USER PRIMARY KEY (M_CODE)
+);
+
+CREATE TABLE MAS_USER_STORE (
+    M_USER          VARCHAR(10) NOT NULL,
+    M_STORE         VARCHAR(10) NOT NULL,
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_USER_STORE PRIMARY KEY (M_USER, M_STORE)
+);
+
+CREATE TABLE MAS_SHIFT (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_TIME_START    TIME,
+    M_TIME_END      TIME,
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_SHIFT PRIMARY KEY (M_CODE)
+);
+
+-- M_TYPE: C cash, K card, V voucher, F foreign currency, O other.
+CREATE TABLE MAS_PAYMENT (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_ODESC         VARCHAR(60),
+    M_TYPE          VARCHAR(1),
+    M_CURRENCY      VARCHAR(5),
+    M_DRAWER        VARCHAR(1),
+    M_CHANGE        VARCHAR(1),
+    M_REFNO_REQ     VARCHAR(1),
+    M_SEQ           SMALLINT,
+    M_ACTIVE        VARCHAR(1),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_PAYMENT PRIMARY KEY (M_CODE)
+);
+
+CREATE TABLE MAS_PAYMENT_STORE (
+    M_PAYMENT       VARCHAR(10) NOT NULL,
+    M_STORE         VARCHAR(10) NOT NULL,
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_PAYMENT_STORE PRIMARY KEY (M_PAYMENT, M_STORE)
+);
+
+-- Issued vouchers. M_STATUS: I issued, R redeemed, X cancelled.
+CREATE TABLE MAS_PAYMENT_VOUCHER (
+    M_CODE          VARCHAR(20) NOT NULL,
+    M_PAYMENT       VARCHAR(10),
+    M_DESC          VARCHAR(60),
+    M_AMOUNT        NUMERIC(15,2),
+    M_DATE_START    DATE,
+    M_DATE_END      DATE,
+    M_STATUS        VARCHAR(1),
+    M_STORE         VARCHAR(10),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_PAYMENT_VOUCHER PRIMARY KEY (M_CODE)
+);
+
+-- Counter discounts. M_TYPE: P percent, A amount.
+CREATE TABLE MAS_DISCOUNT (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_TYPE          VARCHAR(1),
+    M_VALUE         NUMERIC(15,2),
+    M_OPEN          VARCHAR(1),
+    M_LEVEL         SMALLINT,
+    M_ACTIVE        VARCHAR(1),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_DISCOUNT PRIMARY KEY (M_CODE)
+);
+
+CREATE TABLE MAS_DISCOUNT_STORE (
+    M_DISCOUNT      VARCHAR(10) NOT NULL,
+    M_STORE         VARCHAR(10) NOT NULL,
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_DISCOUNT_STORE PRIMARY KEY (M_DISCOUNT, M_STORE)
+);
+
+-- Gifts against points or a purchase amount.
+CREATE TABLE MAS_PREMIUM (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_PLU           VARCHAR(20),
+    M_POINTS        INTEGER,
+    M_AMOUNT        NUMERIC(15,2),
+    M_DATE_START    DATE,
+    M_DATE_END      DATE,
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_PREMIUM PRIMARY KEY (M_CODE)
+);
+
+-- Notes and coins counted at the counter close. M_TYPE: N note, C coin.
+CREATE TABLE MAS_MONEYNOTE (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_CURRENCY      VARCHAR(5),
+    M_VALUE         NUMERIC(15,2),
+    M_TYPE          VARCHAR(1),
+    M_SEQ           SMALLINT,
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_MONEYNOTE PRIMARY KEY (M_CODE)
+);
+
+-- Foreign currencies: M_RATE is the local value of one foreign unit.
+CREATE TABLE MAS_EXCHANGE (
+    M_CODE          VARCHAR(5) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_SYMBOL        VARCHAR(5),
+    M_RATE          NUMERIC(15,6),
+    M_DATE          DATE,
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_EXCHANGE PRIMARY KEY (M_CODE)
+);
+
+CREATE TABLE MAS_PRICELEVEL (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_SEQ           SMALLINT,
+    M_TAX_INCL      VARCHAR(1),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_PRICELEVEL PRIMARY KEY (M_CODE)
+);
+
+CREATE TABLE MAS_BRAND (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_ODESC         VARCHAR(60),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_BRAND PRIMARY KEY (M_CODE)
+);
+
+-- Merchandise hierarchy: department, category, group.
+CREATE TABLE MAS_DEPARTMENT (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_ODESC         VARCHAR(60),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_DEPARTMENT PRIMARY KEY (M_CODE)
+);
+
+CREATE TABLE MAS_CATEGORY (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_ODESC         VARCHAR(60),
+    M_DEPARTMENT    VARCHAR(10),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_CATEGORY PRIMARY KEY (M_CODE)
+);
+
+CREATE TABLE MAS_GROUP (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_ODESC         VARCHAR(60),
+    M_CATEGORY      VARCHAR(10),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_GROUP PRIMARY KEY (M_CODE)
+);
+
+-- Attributes and sizes. M_TYPE: C colour, S size, A other attribute.
+CREATE TABLE MAS_COLORSIZE (
+    M_TYPE          VARCHAR(1) NOT NULL,
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_SEQ           SMALLINT,
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_COLORSIZE PRIMARY KEY (M_TYPE, M_CODE)
+);
+
+-- Customer classes and customer groups.
+CREATE TABLE MAS_CLASS (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_DISCOUNT      NUMERIC(9,2),
+    M_POINT_RATE    NUMERIC(9,4),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_CLASS PRIMARY KEY (M_CODE)
+);
+
+CREATE TABLE MAS_TYPE (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_PRICELEVEL    VARCHAR(10),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_TYPE PRIMARY KEY (M_CODE)
+);
+
+CREATE TABLE MAS_MEASUREMENT (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_DECIMALS      SMALLINT,
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_MEASUREMENT PRIMARY KEY (M_CODE)
+);
+
+-- One M_CODE unit holds M_FACTOR M_LINK units (a box of 12 pieces: BOX, PCS, 12).
+CREATE TABLE MAS_MEASUREMENT_LINK (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_LINK          VARCHAR(10) NOT NULL,
+    M_FACTOR        NUMERIC(15,4),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_MEASUREMENT_LINK PRIMARY KEY (M_CODE, M_LINK)
+);
+
+-- Stock items (PLU). M_PLULINKID ties an item to its child rows. The cost columns
+-- (M_UNITCOST ... M_SHELF) are the ones a store may choose not to take over on send-in.
+-- M_ITEMTYPE: N normal, W weighed, H hamper (set of items), S serial numbered, C colour and size.
+-- TMP_STOCK (posapp_local.sql) repeats these columns in the same order.
+CREATE TABLE MAS_STOCK (
+    M_CODE          VARCHAR(20) NOT NULL,
+    M_PLULINKID     INTEGER NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_ODESC         VARCHAR(60),
+    M_SHORTDESC     VARCHAR(20),
+    M_DEPARTMENT    VARCHAR(10),
+    M_CATEGORY      VARCHAR(10),
+    M_GROUP         VARCHAR(10),
+    M_BRAND         VARCHAR(10),
+    M_MEASUREMENT   VARCHAR(10),
+    M_SUPPLIER      VARCHAR(10),
+    M_ITEMTYPE      VARCHAR(1),
+    M_PRICE         NUMERIC(15,2),
+    M_MINPRICE      NUMERIC(15,2),
+    M_OPENPRICE     VARCHAR(1),
+    M_TAXCODE       VARCHAR(10),
+    M_TAXRATE       NUMERIC(9,4),
+    M_UNITCOST      NUMERIC(15,4),
+    M_ORDERCOST     NUMERIC(15,4),
+    M_LOCALCOST     NUMERIC(15,4),
+    M_UPDATE_COST   TIMESTAMP,
+    M_UNITCOST_OLD  NUMERIC(15,4),
+    M_UNITCOST_FROM VARCHAR(10),
+    M_SHELF         VARCHAR(20),
+    M_REORDER_QTY   NUMERIC(15,3),
+    M_DISCOUNTABLE  VARCHAR(1),
+    M_POINTABLE     VARCHAR(1),
+    M_PROMTYPE      VARCHAR(5),
+    M_PROMCODE      VARCHAR(20),
+    M_PROMDESC      VARCHAR(60),
+    M_ACTIVE        VARCHAR(1),
+    M_DATE_CREATE   TIMESTAMP,
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_STOCK PRIMARY KEY (M_CODE)
+);
+CREATE INDEX IX_MAS_STOCK_LINK ON MAS_STOCK (M_PLULINKID);
+CREATE INDEX IX_MAS_STOCK_UPDATE ON MAS_STOCK (M_UPDATE);
+
+-- Colour and size variants of an item.
+CREATE TABLE MAS_STOCK_CS (
+    M_PLULINKID     INTEGER NOT NULL,
+    M_COLOR         VARCHAR(10) NOT NULL,
+    M_SIZE          VARCHAR(10) NOT NULL,
+    M_CODE          VARCHAR(20),
+    M_BARCODE       VARCHAR(20),
+    M_PRICE         NUMERIC(15,2),
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_STOCK_CS PRIMARY KEY (M_PLULINKID, M_COLOR, M_SIZE)
+);
+
+-- Members of a hamper item: M_ITEM is the stock code of a member.
+CREATE TABLE MAS_STOCK_HM (
+    M_PLULINKID     INTEGER NOT NULL,
+    M_SEQNO         SMALLINT NOT NULL,
+    M_ITEM          VARCHAR(20),
+    M_QTY           NUMERIC(15,3),
+    M_PRICE         NUMERIC(15,2),
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_STOCK_HM PRIMARY KEY (M_PLULINKID, M_SEQNO)
+);
+
+-- Suppliers of an item, M_MAIN = Y for the usual one.
+CREATE TABLE MAS_STOCK_SUPP (
+    M_PLULINKID     INTEGER NOT NULL,
+    M_SUPPLIER      VARCHAR(10) NOT NULL,
+    M_SUPP_CODE     VARCHAR(20),
+    M_COST          NUMERIC(15,4),
+    M_MIN_ORDER     NUMERIC(15,3),
+    M_LEADTIME      SMALLINT,
+    M_MAIN          VARCHAR(1),
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_STOCK_SUPP PRIMARY KEY (M_PLULINKID, M_SUPPLIER)
+);
+
+-- Purchase-with-purchase schemes: a bill of at least M_AMOUNT lets the customer buy the items of
+-- MAS_STOCK_PURC_AMT at their special price.
+CREATE TABLE MAS_PURCHASE_AMOUNT (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_AMOUNT        NUMERIC(15,2),
+    M_DATE_START    DATE,
+    M_DATE_END      DATE,
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_PURCHASE_AMOUNT PRIMARY KEY (M_CODE)
+);
+
+CREATE TABLE MAS_STOCK_PURC_AMT (
+    M_PLULINKID     INTEGER NOT NULL,
+    M_PURCHASE_AMOUNT VARCHAR(10) NOT NULL,
+    M_PRICE         NUMERIC(15,2),
+    M_QTY_LIMIT     NUMERIC(15,3),
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_STOCK_PURC_AMT PRIMARY KEY (M_PLULINKID, M_PURCHASE_AMOUNT)
+);
+
+-- Scale data of a weighed item.
+CREATE TABLE MAS_STOCK_WEIGHT (
+    M_PLULINKID     INTEGER NOT NULL,
+    M_SCALE_PLU     INTEGER,
+    M_UNIT          VARCHAR(10),
+    M_TARE          NUMERIC(15,3),
+    M_SHELF_LIFE    SMALLINT,
+    M_LABEL         VARCHAR(10),
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_STOCK_WEIGHT PRIMARY KEY (M_PLULINKID)
+);
+
+-- Barcodes of an item, a pack barcode sells M_QTY units at once.
+CREATE TABLE MAS_STOCK_BARCODE (
+    M_BARCODE       VARCHAR(20) NOT NULL,
+    M_PLULINKID     INTEGER NOT NULL,
+    M_MEASUREMENT   VARCHAR(10),
+    M_QTY           NUMERIC(15,3),
+    M_PRICE         NUMERIC(15,2),
+    M_MAIN          VARCHAR(1),
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_STOCK_BARCODE PRIMARY KEY (M_BARCODE)
+);
+CREATE INDEX IX_MAS_STOCK_BARCODE_LINK ON MAS_STOCK_BARCODE (M_PLULINKID);
+
+-- Selling price of an item per price level (MAS_PRICELEVEL).
+CREATE TABLE MAS_STOCK_PRICE (
+    M_PLULINKID     INTEGER NOT NULL,
+    M_LEVEL         VARCHAR(10) NOT NULL,
+    M_PRICE         NUMERIC(15,2),
+    M_MINPRICE      NUMERIC(15,2),
+    M_MARKDOWN      NUMERIC(15,2),
+    M_MARKUP        NUMERIC(9,4),
+    M_PROFIT        NUMERIC(15,2),
+    M_PROMTYPE      VARCHAR(5),
+    M_PROMCODE      VARCHAR(20),
+    M_PROMDESC      VARCHAR(60),
+    M_PROMPRICE     NUMERIC(15,2),
+    M_DATE_START    DATE,
+    M_DATE_END      DATE,
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_STOCK_PRICE PRIMARY KEY (M_PLULINKID, M_LEVEL)
+);
+CREATE INDEX IX_MAS_STOCK_PRICE_LEVEL ON MAS_STOCK_PRICE (M_LEVEL);
+
+-- Re-order levels of an item per store.
+CREATE TABLE MAS_STOCK_REORD (
+    M_STORE         VARCHAR(10) NOT NULL,
+    M_CODE          VARCHAR(20) NOT NULL,
+    M_SUPPLIER      VARCHAR(10),
+    M_MIN_QTY       NUMERIC(15,3),
+    M_MAX_QTY       NUMERIC(15,3),
+    M_REORDER_QTY   NUMERIC(15,3),
+    M_DATE_UPDATE   TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_STOCK_REORD PRIMARY KEY (M_STORE, M_CODE)
+);
+CREATE INDEX IX_MAS_STOCK_REORD_UPDATE ON MAS_STOCK_REORD (M_DATE_UPDATE);
+
+-- Members and account customers. M_TYPE is the customer group (MAS_TYPE).
+CREATE TABLE MAS_CUSTOMER (
+    M_CODE          VARCHAR(20) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_ODESC         VARCHAR(60),
+    M_CLASS         VARCHAR(10),
+    M_TYPE          VARCHAR(10),
+    M_ICNO          VARCHAR(20),
+    M_GENDER        VARCHAR(1),
+    M_DATE_BIRTH    DATE,
+    M_ADDRESS1      VARCHAR(60),
+    M_ADDRESS2      VARCHAR(60),
+    M_CITY          VARCHAR(40),
+    M_POSTCODE      VARCHAR(10),
+    M_STATE         VARCHAR(40),
+    M_PHONE         VARCHAR(20),
+    M_MOBILE        VARCHAR(20),
+    M_EMAIL         VARCHAR(80),
+    M_STORE         VARCHAR(10),
+    M_PRICELEVEL    VARCHAR(10),
+    M_CREDIT_LIMIT  NUMERIC(15,2),
+    M_POINTS        NUMERIC(15,2),
+    M_DATE_JOIN     DATE,
+    M_DATE_EXPIRY   DATE,
+    M_ACTIVE        VARCHAR(1),
+    M_REMARK        BLOB SUB_TYPE TEXT,
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_CUSTOMER PRIMARY KEY (M_CODE)
+);
+CREATE INDEX IX_MAS_CUSTOMER_UPDATE ON MAS_CUSTOMER (M_UPDATE);
+
+CREATE TABLE MAS_SUPPLIER (
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_ODESC         VARCHAR(60),
+    M_ADDRESS1      VARCHAR(60),
+    M_ADDRESS2      VARCHAR(60),
+    M_CITY          VARCHAR(40),
+    M_POSTCODE      VARCHAR(10),
+    M_STATE         VARCHAR(40),
+    M_COUNTRY       VARCHAR(40),
+    M_PHONE         VARCHAR(20),
+    M_FAX           VARCHAR(20),
+    M_EMAIL         VARCHAR(80),
+    M_CONTACT       VARCHAR(60),
+    M_TERMS         SMALLINT,
+    M_TAXNO         VARCHAR(30),
+    M_CURRENCY      VARCHAR(5),
+    M_ACTIVE        VARCHAR(1),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_SUPPLIER PRIMARY KEY (M_CODE)
+);
+CREATE INDEX IX_MAS_SUPPLIER_UPDATE ON MAS_SUPPLIER (M_UPDATE);
+
+-- Sales discounts: a discount (M_TYPE P percent, A amount, F fixed price) on the merchandise of
+-- the _GROUP rows (M_TYPE D department, C category, G group, B brand) and the _ITEM rows, for the
+-- price levels and stores listed, between M_DATE_START and M_DATE_END.
+CREATE TABLE MAS_SALESDISC (
+    M_SALESDISC     VARCHAR(20) NOT NULL,
+    M_DESC          VARCHAR(60),
+    M_TYPE          VARCHAR(1),
+    M_VALUE         NUMERIC(15,2),
+    M_MIN_QTY       NUMERIC(15,3),
+    M_MIN_AMOUNT    NUMERIC(15,2),
+    M_DATE_START    DATE,
+    M_DATE_END      DATE,
+    M_TIME_START    TIME,
+    M_TIME_END      TIME,
+    M_DAYS          VARCHAR(7),
+    M_MEMBER_ONLY   VARCHAR(1),
+    M_ACTIVE        VARCHAR(1),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_SALESDISC PRIMARY KEY (M_SALESDISC)
+);
+CREATE INDEX IX_MAS_SALESDISC_END ON MAS_SALESDISC (M_DATE_END);
+
+CREATE TABLE MAS_SALESDISC_GROUP (
+    M_SALESDISC     VARCHAR(20) NOT NULL,
+    M_TYPE          VARCHAR(1) NOT NULL,
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_SALESDISC_GROUP PRIMARY KEY (M_SALESDISC, M_TYPE, M_CODE)
+);
+
+CREATE TABLE MAS_SALESDISC_ITEM (
+    M_SALESDISC     VARCHAR(20) NOT NULL,
+    M_PLULINKID     INTEGER NOT NULL,
+    M_VALUE         NUMERIC(15,2),
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_SALESDISC_ITEM PRIMARY KEY (M_SALESDISC, M_PLULINKID)
+);
+
+CREATE TABLE MAS_SALESDISC_PRICELEVEL (
+    M_SALESDISC     VARCHAR(20) NOT NULL,
+    M_LEVEL         VARCHAR(10) NOT NULL,
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_SALESDISC_PRICELEVEL PRIMARY KEY (M_SALESDISC, M_LEVEL)
+);
+
+CREATE TABLE MAS_SALESDISC_STORE (
+    M_SALESDISC     VARCHAR(20) NOT NULL,
+    M_STORE         VARCHAR(10) NOT NULL,
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_SALESDISC_STORE PRIMARY KEY (M_SALESDISC, M_STORE)
+);
+
+-- Promotions. M_PROMTYPE: BXGY buy x get y, QTY quantity price, MIX mix and match, PRC
+-- special price. Stock items and prices name their running promotion in M_PROMTYPE and
+-- M_PROMCODE. Every promotion table is sent by its own M_UPDATE.
+CREATE TABLE MAS_PROMOTION (
+    M_PROMCODE      VARCHAR(20) NOT NULL,
+    M_PROMTYPE      VARCHAR(5),
+    M_DESC          VARCHAR(60),
+    M_DATE_START    DATE,
+    M_DATE_END      DATE,
+    M_TIME_START    TIME,
+    M_TIME_END      TIME,
+    M_DAYS          VARCHAR(7),
+    M_MEMBER_ONLY   VARCHAR(1),
+    M_PRIORITY      SMALLINT,
+    M_ACTIVE        VARCHAR(1),
+    M_UPDATE        TIMESTAMP,
+    M_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_MAS_PROMOTION PRIMARY KEY (M_PROMCODE)
+);
+
+CREATE TABLE MAS_PROMOTION_GROUP (
+    M_PROMCODE      VARCHAR(20) NOT NULL,
+    M_TYPE          VARCHAR(1) NOT NULL,
+    M_CODE          VARCHAR(10) NOT NULL,
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_PROMOTION_GROUP PRIMARY KEY (M_PROMCODE, M_TYPE, M_CODE)
+);
+
+CREATE TABLE MAS_PROMOTION_ITEM (
+    M_PROMCODE      VARCHAR(20) NOT NULL,
+    M_PLULINKID     INTEGER NOT NULL,
+    M_PROMPRICE     NUMERIC(15,2),
+    M_BUY_QTY       NUMERIC(15,3),
+    M_GET_QTY       NUMERIC(15,3),
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_PROMOTION_ITEM PRIMARY KEY (M_PROMCODE, M_PLULINKID)
+);
+
+CREATE TABLE MAS_PROMOTION_QTY_PRICE (
+    M_PROMCODE      VARCHAR(20) NOT NULL,
+    M_QTY           NUMERIC(15,3) NOT NULL,
+    M_PRICE         NUMERIC(15,2),
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_PROMOTION_QTY_PRICE PRIMARY KEY (M_PROMCODE, M_QTY)
+);
+
+CREATE TABLE MAS_PROMOTION_STORE (
+    M_PROMCODE      VARCHAR(20) NOT NULL,
+    M_STORE         VARCHAR(10) NOT NULL,
+    M_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_MAS_PROMOTION_STORE PRIMARY KEY (M_PROMCODE, M_STORE)
+);

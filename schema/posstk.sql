@@ -1,0 +1,392 @@
+-- Stock database (alias POSSTK): the station tables of the polling station, the stock journals and
+-- movements, the point-of-sale sales transactions and the customer sales log.
+-- The zero template ZeroStk is built from this same script, posstk_local.sql adds the tables that
+-- only the installation itself needs.
+
+-- Stations: the stores that take part in the data exchange.
+-- P_ACTIVE: T process out and in, O out only, I in only, F no process.
+-- P_STATUS: 20 characters, the first is the store type digit, the second the price level digit.
+CREATE TABLE POL_STATION (
+    P_STORE         VARCHAR(10) NOT NULL,
+    P_ACTIVE        VARCHAR(1),
+    P_STATUS        VARCHAR(20),
+    P_CONNECT       DATE,
+    P_PROCESS_OUT   DATE,
+    P_PROCESS_IN    DATE,
+    CONSTRAINT PK_POL_STATION PRIMARY KEY (P_STORE)
+);
+
+-- Jobs of a station: one row per data set exchanged, no row means the data set does not travel.
+-- P_STATUS is the transfer mode letter (C difference, A all, I all if changed, - for SELPRC).
+-- P_TABLE is a table name, a setup file name, or for SELPRC a list of price levels (up to 40).
+CREATE TABLE POL_STATION_JOB (
+    P_STORE         VARCHAR(10) NOT NULL,
+    P_FILE          VARCHAR(10) NOT NULL,
+    P_TYPE          VARCHAR(3),
+    P_TABLE         VARCHAR(60),
+    P_FILENO        INTEGER,
+    P_DESC          VARCHAR(60),
+    P_STATUS        VARCHAR(1),
+    CONSTRAINT PK_POL_STATION_JOB PRIMARY KEY (P_STORE, P_FILE)
+);
+CREATE INDEX IX_POL_STATION_JOB_TYPE ON POL_STATION_JOB (P_STORE, P_TYPE);
+
+-- Further stores whose data travels together with a station.
+CREATE TABLE POL_STATION_ADD (
+    P_STORE         VARCHAR(10) NOT NULL,
+    P_STORE_ADD     VARCHAR(10) NOT NULL,
+    CONSTRAINT PK_POL_STATION_ADD PRIMARY KEY (P_STORE, P_STORE_ADD)
+);
+
+-- Stock journals: one header per document. S_DOCUMENT: Q quotation, S sales order, D delivery
+-- order, P purchase order, R receiving, A adjustment, E return outwards, O transfer out,
+-- B billing, C production, T stock take. S_STATUS: O open, L closed locally, P posted to
+-- inventory. S_ID is unique over all stores (it starts with the store code).
+CREATE TABLE STK_MLEDGER (
+    S_ID            VARCHAR(20) NOT NULL,
+    S_DOCUMENT      VARCHAR(1),
+    S_STATUS        VARCHAR(1),
+    S_DATE          DATE,
+    S_STORE_FROM    VARCHAR(10),
+    S_STORE_TO      VARCHAR(10),
+    S_REFNO         VARCHAR(20),
+    S_EXTREF        VARCHAR(30),
+    S_SUPPLIER      VARCHAR(10),
+    S_CUSTOMER      VARCHAR(20),
+    S_DATE_DUE      DATE,
+    S_TERMS         SMALLINT,
+    S_CURRENCY      VARCHAR(5),
+    S_RATE          NUMERIC(15,6),
+    S_TOTAL_QTY     NUMERIC(15,3),
+    S_TOTAL_AMT     NUMERIC(15,2),
+    S_DISCOUNT      NUMERIC(15,2),
+    S_TAX           NUMERIC(15,2),
+    S_NET           NUMERIC(15,2),
+    S_REMARK        BLOB SUB_TYPE TEXT,
+    S_DATE_POST     TIMESTAMP,
+    S_DATE_CREATE   TIMESTAMP,
+    S_UPDATE        TIMESTAMP,
+    S_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_STK_MLEDGER PRIMARY KEY (S_ID)
+);
+CREATE INDEX IX_STK_MLEDGER_FROM ON STK_MLEDGER (S_STORE_FROM, S_DOCUMENT);
+CREATE INDEX IX_STK_MLEDGER_TO ON STK_MLEDGER (S_STORE_TO);
+CREATE INDEX IX_STK_MLEDGER_DATE ON STK_MLEDGER (S_DATE);
+CREATE INDEX IX_STK_MLEDGER_DOC ON STK_MLEDGER (S_DOCUMENT);
+
+-- Stock journal lines, linked to their header by S_ID.
+CREATE TABLE STK_SLEDGER (
+    S_ID            VARCHAR(20) NOT NULL,
+    S_SEQNO         INTEGER NOT NULL,
+    S_DOCUMENT      VARCHAR(1),
+    S_STOCK         VARCHAR(20),
+    S_DESC          VARCHAR(60),
+    S_MEASUREMENT   VARCHAR(10),
+    S_FACTOR        NUMERIC(15,4),
+    S_QTY           NUMERIC(15,3),
+    S_QTY_DONE      NUMERIC(15,3),
+    S_UNITCOST      NUMERIC(15,4),
+    S_PRICE         NUMERIC(15,2),
+    S_DISCOUNT      NUMERIC(15,2),
+    S_AMOUNT        NUMERIC(15,2),
+    S_REMARK        VARCHAR(60),
+    S_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_STK_SLEDGER PRIMARY KEY (S_ID, S_SEQNO)
+);
+CREATE INDEX IX_STK_SLEDGER_DOC ON STK_SLEDGER (S_DOCUMENT);
+
+-- Stock movement per store and item: the month to date (with the year to date sales), the last
+-- month, the last year. The three tables have the same columns.
+CREATE TABLE STK_MOVEMENT (
+    S_STORE         VARCHAR(10) NOT NULL,
+    S_STOCK         VARCHAR(20) NOT NULL,
+    S_YEAR          SMALLINT,
+    S_MONTH         SMALLINT,
+    S_OPEN_QTY      NUMERIC(15,3),
+    S_RECEIVE_QTY   NUMERIC(15,3),
+    S_RETURN_QTY    NUMERIC(15,3),
+    S_SALES_QTY     NUMERIC(15,3),
+    S_ADJUST_QTY    NUMERIC(15,3),
+    S_TRFIN_QTY     NUMERIC(15,3),
+    S_TRFOUT_QTY    NUMERIC(15,3),
+    S_PRODUCE_QTY   NUMERIC(15,3),
+    S_CLOSE_QTY     NUMERIC(15,3),
+    S_SALES_AMT     NUMERIC(15,2),
+    S_COST_AMT      NUMERIC(15,2),
+    S_AVG_COST      NUMERIC(15,4),
+    S_YTD_SALES_QTY NUMERIC(15,3),
+    S_YTD_SALES_AMT NUMERIC(15,2),
+    S_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_STK_MOVEMENT PRIMARY KEY (S_STORE, S_STOCK)
+);
+
+CREATE TABLE STK_MOVEMENT_LMTH (
+    S_STORE         VARCHAR(10) NOT NULL,
+    S_STOCK         VARCHAR(20) NOT NULL,
+    S_YEAR          SMALLINT,
+    S_MONTH         SMALLINT,
+    S_OPEN_QTY      NUMERIC(15,3),
+    S_RECEIVE_QTY   NUMERIC(15,3),
+    S_RETURN_QTY    NUMERIC(15,3),
+    S_SALES_QTY     NUMERIC(15,3),
+    S_ADJUST_QTY    NUMERIC(15,3),
+    S_TRFIN_QTY     NUMERIC(15,3),
+    S_TRFOUT_QTY    NUMERIC(15,3),
+    S_PRODUCE_QTY   NUMERIC(15,3),
+    S_CLOSE_QTY     NUMERIC(15,3),
+    S_SALES_AMT     NUMERIC(15,2),
+    S_COST_AMT      NUMERIC(15,2),
+    S_AVG_COST      NUMERIC(15,4),
+    S_YTD_SALES_QTY NUMERIC(15,3),
+    S_YTD_SALES_AMT NUMERIC(15,2),
+    S_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_STK_MOVEMENT_LMTH PRIMARY KEY (S_STORE, S_STOCK)
+);
+
+CREATE TABLE STK_MOVEMENT_LYR (
+    S_STORE         VARCHAR(10) NOT NULL,
+    S_STOCK         VARCHAR(20) NOT NULL,
+    S_YEAR          SMALLINT,
+    S_MONTH         SMALLINT,
+    S_OPEN_QTY      NUMERIC(15,3),
+    S_RECEIVE_QTY   NUMERIC(15,3),
+    S_RETURN_QTY    NUMERIC(15,3),
+    S_SALES_QTY     NUMERIC(15,3),
+    S_ADJUST_QTY    NUMERIC(15,3),
+    S_TRFIN_QTY     NUMERIC(15,3),
+    S_TRFOUT_QTY    NUMERIC(15,3),
+    S_PRODUCE_QTY   NUMERIC(15,3),
+    S_CLOSE_QTY     NUMERIC(15,3),
+    S_SALES_AMT     NUMERIC(15,2),
+    S_COST_AMT      NUMERIC(15,2),
+    S_AVG_COST      NUMERIC(15,4),
+    S_YTD_SALES_QTY NUMERIC(15,3),
+    S_YTD_SALES_AMT NUMERIC(15,2),
+    S_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_STK_MOVEMENT_LYR PRIMARY KEY (S_STORE, S_STOCK)
+);
+
+-- What each store received of an item from each supplier.
+CREATE TABLE STK_STOCK_SUPP (
+    S_STORE         VARCHAR(10) NOT NULL,
+    S_SUPPLIER      VARCHAR(10) NOT NULL,
+    S_STOCK         VARCHAR(20) NOT NULL,
+    S_LAST_COST     NUMERIC(15,4),
+    S_LAST_DATE     DATE,
+    S_LAST_QTY      NUMERIC(15,3),
+    S_RECEIVE_QTY   NUMERIC(15,3),
+    S_RETURN_QTY    NUMERIC(15,3),
+    S_RECEIVE_AMT   NUMERIC(15,2),
+    S_UPDATE        TIMESTAMP,
+    CONSTRAINT PK_STK_STOCK_SUPP PRIMARY KEY (S_STORE, S_SUPPLIER, S_STOCK)
+);
+
+-- Closed stock periods per store. S_PERIOD is yyyymm, S_STATUS: O open, C closed.
+CREATE TABLE STK_PERIOD_CLOSE (
+    S_STORE         VARCHAR(10) NOT NULL,
+    S_PERIOD        VARCHAR(6) NOT NULL,
+    S_DATE_FROM     DATE,
+    S_DATE_TO       DATE,
+    S_STATUS        VARCHAR(1),
+    S_CLOSE_QTY     NUMERIC(15,3),
+    S_CLOSE_AMT     NUMERIC(15,2),
+    S_DATE_CLOSE    TIMESTAMP,
+    S_UPDATE        TIMESTAMP,
+    S_UPDATE_BY     VARCHAR(10),
+    CONSTRAINT PK_STK_PERIOD_CLOSE PRIMARY KEY (S_STORE, S_PERIOD)
+);
+
+-- Point-of-sale transactions. A transaction is identified by store, counter and transaction
+-- number, the close date is the business day of the counter close that took it.
+-- SALES_TYPE: S sale, R refund. SALES_STATUS: N normal, V voided.
+CREATE TABLE POS_SALES (
+    SALES_STORE     VARCHAR(10) NOT NULL,
+    SALES_CTRNO     VARCHAR(5) NOT NULL,
+    SALES_TRANSNO   INTEGER NOT NULL,
+    SALES_OPERID    VARCHAR(10) NOT NULL,
+    SALES_CLOSEDATE DATE,
+    SALES_DATETIME  TIMESTAMP,
+    SALES_SHIFT     VARCHAR(10),
+    SALES_RCPTNO    VARCHAR(20),
+    SALES_TYPE      VARCHAR(1),
+    SALES_CUSTOMER  VARCHAR(20),
+    SALES_PRICELEVEL VARCHAR(10),
+    SALES_LINES     INTEGER,
+    SALES_QTY       NUMERIC(15,3),
+    SALES_GROSS     NUMERIC(15,2),
+    SALES_DISCOUNT  NUMERIC(15,2),
+    SALES_TAX       NUMERIC(15,2),
+    SALES_ROUNDING  NUMERIC(15,2),
+    SALES_NET       NUMERIC(15,2),
+    SALES_PAID      NUMERIC(15,2),
+    SALES_CHANGE    NUMERIC(15,2),
+    SALES_POINTS    NUMERIC(15,2),
+    SALES_SALESMAN  VARCHAR(10),
+    SALES_STATUS    VARCHAR(1),
+    SALES_UPDATE    TIMESTAMP,
+    CONSTRAINT PK_POS_SALES PRIMARY KEY (SALES_STORE, SALES_CTRNO, SALES_TRANSNO, SALES_OPERID)
+);
+CREATE INDEX IX_POS_SALES_CLOSE ON POS_SALES (SALES_STORE, SALES_CLOSEDATE);
+
+-- Item lines of a transaction. SDTL_DTLLINK names the transaction for POS_SUBDTL
+-- (store-counter-transaction number).
+CREATE TABLE POS_SALESDTL (
+    SDTL_STORE      VARCHAR(10) NOT NULL,
+    SDTL_CTRNO      VARCHAR(5) NOT NULL,
+    SDTL_TRANSNO    INTEGER NOT NULL,
+    SDTL_SEQNO      INTEGER NOT NULL,
+    SDTL_OPERID     VARCHAR(10),
+    SDTL_CLOSEDATE  DATE,
+    SDTL_DATETIME   TIMESTAMP,
+    SDTL_PLU        VARCHAR(20),
+    SDTL_BARCODE    VARCHAR(20),
+    SDTL_DESC       VARCHAR(60),
+    SDTL_DEPARTMENT VARCHAR(10),
+    SDTL_MEASUREMENT VARCHAR(10),
+    SDTL_QTY        NUMERIC(15,3),
+    SDTL_PRICE      NUMERIC(15,2),
+    SDTL_PRICELEVEL VARCHAR(10),
+    SDTL_GROSS      NUMERIC(15,2),
+    SDTL_DISCOUNT   NUMERIC(15,2),
+    SDTL_DISCCODE   VARCHAR(20),
+    SDTL_PROMCODE   VARCHAR(20),
+    SDTL_TAX        NUMERIC(15,2),
+    SDTL_AMOUNT     NUMERIC(15,2),
+    SDTL_COST       NUMERIC(15,4),
+    SDTL_DTLLINK    VARCHAR(40),
+    SDTL_SALESMAN   VARCHAR(10),
+    SDTL_STATUS     VARCHAR(1),
+    SDTL_UPDATE     TIMESTAMP,
+    CONSTRAINT PK_POS_SALESDTL PRIMARY KEY (SDTL_STORE, SDTL_CTRNO, SDTL_TRANSNO, SDTL_SEQNO)
+);
+CREATE INDEX IX_POS_SALESDTL_CLOSE ON POS_SALESDTL (SDTL_STORE, SDTL_CLOSEDATE);
+
+-- Tenders of a transaction.
+CREATE TABLE POS_PAYMENT (
+    PYMT_STORE      VARCHAR(10) NOT NULL,
+    PYMT_CTRNO      VARCHAR(5) NOT NULL,
+    PYMT_TRANSNO    INTEGER NOT NULL,
+    PYMT_SEQNO      INTEGER NOT NULL,
+    PYMT_OPERID     VARCHAR(10),
+    PYMT_CLOSEDATE  DATE,
+    PYMT_DATETIME   TIMESTAMP,
+    PYMT_SHIFT      VARCHAR(10),
+    PYMT_CODE       VARCHAR(10),
+    PYMT_CURRENCY   VARCHAR(5),
+    PYMT_RATE       NUMERIC(15,6),
+    PYMT_AMOUNT     NUMERIC(15,2),
+    PYMT_LOCALAMT   NUMERIC(15,2),
+    PYMT_REFNO      VARCHAR(30),
+    PYMT_APPROVAL   VARCHAR(20),
+    PYMT_UPDATE     TIMESTAMP,
+    CONSTRAINT PK_POS_PAYMENT PRIMARY KEY (PYMT_STORE, PYMT_CTRNO, PYMT_TRANSNO, PYMT_SEQNO)
+);
+CREATE INDEX IX_POS_PAYMENT_CLOSE ON POS_PAYMENT (PYMT_STORE, PYMT_CLOSEDATE);
+
+-- One row per counter close (end of the business day of a counter).
+CREATE TABLE POS_CLOSEINFO (
+    CI_STORE        VARCHAR(10) NOT NULL,
+    CI_CTRNO        VARCHAR(5) NOT NULL,
+    CI_CLOSEDATE    DATE NOT NULL,
+    CI_DATETIME     TIMESTAMP,
+    CI_OPERID       VARCHAR(10),
+    CI_FIRST_TRANSNO INTEGER,
+    CI_LAST_TRANSNO INTEGER,
+    CI_TRANS_COUNT  INTEGER,
+    CI_QTY          NUMERIC(15,3),
+    CI_GROSS        NUMERIC(15,2),
+    CI_DISCOUNT     NUMERIC(15,2),
+    CI_TAX          NUMERIC(15,2),
+    CI_ROUNDING     NUMERIC(15,2),
+    CI_NET          NUMERIC(15,2),
+    CI_VOID_COUNT   INTEGER,
+    CI_VOID_AMOUNT  NUMERIC(15,2),
+    CI_REFUND_AMOUNT NUMERIC(15,2),
+    CI_CASH_EXPECTED NUMERIC(15,2),
+    CI_CASH_DECLARED NUMERIC(15,2),
+    CI_UPDATE       TIMESTAMP,
+    CONSTRAINT PK_POS_CLOSEINFO PRIMARY KEY (CI_STORE, CI_CTRNO, CI_CLOSEDATE)
+);
+
+-- Tender totals per counter and payment code at each cash-up.
+CREATE TABLE POS_PAYSUMM (
+    PYSUMM_STORE    VARCHAR(10) NOT NULL,
+    PYSUMM_CTRNO    VARCHAR(5) NOT NULL,
+    PYSUMM_DATETIME TIMESTAMP NOT NULL,
+    PYSUMM_CODE     VARCHAR(10) NOT NULL,
+    PYSUMM_SEQ      SMALLINT NOT NULL,
+    PYSUMM_CLOSEDATE DATE,
+    PYSUMM_SHIFT    VARCHAR(10),
+    PYSUMM_OPERID   VARCHAR(10),
+    PYSUMM_COUNT    INTEGER,
+    PYSUMM_AMOUNT   NUMERIC(15,2),
+    PYSUMM_DECLARED NUMERIC(15,2),
+    PYSUMM_VARIANCE NUMERIC(15,2),
+    PYSUMM_UPDATE   TIMESTAMP,
+    CONSTRAINT PK_POS_PAYSUMM PRIMARY KEY (PYSUMM_STORE, PYSUMM_CTRNO, PYSUMM_DATETIME, PYSUMM_CODE, PYSUMM_SEQ)
+);
+CREATE INDEX IX_POS_PAYSUMM_CLOSE ON POS_PAYSUMM (PYSUMM_STORE, PYSUMM_CLOSEDATE);
+
+-- Voided lines and transactions. TV_VBSHIFT and TV_VOIDBY are the shift and the user that
+-- approved the void. TV_TYPE: L line void, T transaction void.
+CREATE TABLE POS_TRANSVOID (
+    TV_STORE        VARCHAR(10) NOT NULL,
+    TV_CTRNO        VARCHAR(5) NOT NULL,
+    TV_TRANSNO      INTEGER NOT NULL,
+    TV_VBSHIFT      VARCHAR(10) NOT NULL,
+    TV_VOIDBY       VARCHAR(10) NOT NULL,
+    TV_SEQNO        INTEGER NOT NULL,
+    TV_CLOSEDATE    DATE,
+    TV_DATETIME     TIMESTAMP,
+    TV_OPERID       VARCHAR(10),
+    TV_TYPE         VARCHAR(1),
+    TV_PLU          VARCHAR(20),
+    TV_DESC         VARCHAR(60),
+    TV_QTY          NUMERIC(15,3),
+    TV_PRICE        NUMERIC(15,2),
+    TV_AMOUNT       NUMERIC(15,2),
+    TV_REASON       VARCHAR(10),
+    TV_UPDATE       TIMESTAMP,
+    CONSTRAINT PK_POS_TRANSVOID PRIMARY KEY (TV_STORE, TV_CTRNO, TV_TRANSNO, TV_VBSHIFT, TV_VOIDBY, TV_SEQNO)
+);
+CREATE INDEX IX_POS_TRANSVOID_CLOSE ON POS_TRANSVOID (TV_STORE, TV_CLOSEDATE);
+
+-- Sub-lines of an item line: the members of a hamper (SD_HMSEQNO) and the serial numbers sold
+-- (SD_SNSEQNO). SD_DTLLINK and SD_DTLSEQNO name the item line (SDTL_DTLLINK, SDTL_SEQNO), the
+-- link carries the store code, so the key is unique over all stores.
+CREATE TABLE POS_SUBDTL (
+    SD_DTLLINK      VARCHAR(40) NOT NULL,
+    SD_DTLSEQNO     INTEGER NOT NULL,
+    SD_HMSEQNO      SMALLINT NOT NULL,
+    SD_SNSEQNO      SMALLINT NOT NULL,
+    SD_STORE        VARCHAR(10),
+    SD_CTRNO        VARCHAR(5),
+    SD_TRANSNO      INTEGER,
+    SD_CLOSEDATE    DATE,
+    SD_PLU          VARCHAR(20),
+    SD_ITEM         VARCHAR(20),
+    SD_SERIALNO     VARCHAR(30),
+    SD_QTY          NUMERIC(15,3),
+    SD_PRICE        NUMERIC(15,2),
+    SD_AMOUNT       NUMERIC(15,2),
+    SD_UPDATE       TIMESTAMP,
+    CONSTRAINT PK_POS_SUBDTL PRIMARY KEY (SD_DTLLINK, SD_DTLSEQNO, SD_HMSEQNO, SD_SNSEQNO)
+);
+CREATE INDEX IX_POS_SUBDTL_CLOSE ON POS_SUBDTL (SD_STORE, SD_CLOSEDATE);
+
+-- Purchases of known customers, one row per customer and transaction.
+CREATE TABLE SAL_CUSTOMER_LOG (
+    CB_STORE        VARCHAR(10) NOT NULL,
+    CB_TRANSDATE    TIMESTAMP NOT NULL,
+    CB_CODE         VARCHAR(20) NOT NULL,
+    CB_CTRNO        VARCHAR(5),
+    CB_TRANSNO      INTEGER,
+    CB_CLOSEDATE    DATE,
+    CB_AMOUNT       NUMERIC(15,2),
+    CB_DISCOUNT     NUMERIC(15,2),
+    CB_POINTS_EARNED NUMERIC(15,2),
+    CB_POINTS_USED  NUMERIC(15,2),
+    CB_UPDATE       TIMESTAMP,
+    CONSTRAINT PK_SAL_CUSTOMER_LOG PRIMARY KEY (CB_STORE, CB_TRANSDATE, CB_CODE)
+);
+CREATE INDEX IX_SAL_CUSTOMER_LOG_CLOSE ON SAL_CUSTOMER_LOG (CB_CLOSEDATE);
