@@ -258,7 +258,7 @@ TEST(StationTablesPlanTest, sendsTheThreeTablesWholeWithTheirOwnRecordForms)
     EXPECT_EQ(TablesAndSql(plan), Expected({{"POL_STATION", "SELECT * From POL_STATION"},
                                             {"POL_STATION_ADD", "SELECT * From POL_STATION_ADD"},
                                             {"POL_STATION_JOB", "SELECT * From POL_STATION_JOB"}}));
-    const CopyStep& step = plan.copySteps().at(2);
+    const CopyStep step = plan.copySteps().at(2);
     EXPECT_EQ(step.source, PosDatabase::Stock);
     EXPECT_EQ(step.target, PosDatabase::Stock);
     EXPECT_EQ(step.copied(4), (SendOutRecord{false, s("POL_STATION_JOB (4)"), QString()}));
