@@ -1,0 +1,205 @@
+// Plans of the system and application routines: master data the main store sends to its stores.
+#include "app/StringUtils.h"
+#include "sendout/PlanBuilder.h"
+#include "sendout/RoutinePlans.h"
+#include "sendout/SendOutSql.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr auto System = PosDatabase::System;
+constexpr auto Application = PosDatabase::Application;
+
+const QString AllIfChange = QStringLiteral("I");
+
+// The application tables that have a per-store companion, sent whole with them.
+bool hasStoreCompanion(const QString& table)
+{
+    return table == QStringLiteral("MAS_USER") || table == QStringLiteral("MAS_PAYMENT") ||
+           table == QStringLiteral("MAS_DISCOUNT");
+}
+
+} // namespace
+
+SendOutPlan PlanSys1(const SendOutContext& context)
+{
+    PlanBuilder plan(context, SendOutRoutine::Sys1);
+    if (!context.installation.mainStore)
+        return plan.skipped(SendOutSkip::NotMainStore);
+    if (!context.lookups.dateUpdateHasRows)
+        return plan.skipped(SendOutSkip::DateUpdateEmpty);
+    if (plan.modeIs(AllIfChange)) {
+        if (!context.lookups.jobDateUpdate)
+            return plan.skipped(SendOutSkip::NoDateUpdateRow);
+        // All If Change sends the table when it changed, as in the application routines.
+        if (!plan.changedSinceFrom())
+            return plan.skipped(SendOutSkip::NotChanged);
+    }
+    if (auto refused = plan.refuseUnsafeTable())
+        return *refused;
+    plan.add(plan.copy(System, System, plan.table(), SelectAllSql(plan.table())));
+    return plan.plan();
+}
+
+SendOutPlan PlanSys4(const SendOutContext& context)
+{
+    PlanBuilder plan(context, SendOutRoutine::Sys4);
+    if (!context.installation.mainStore)
+        return plan.skipped(SendOutSkip::NotMainStore);
+    if (!context.lookups.dateUpdateHasRows)
+        return plan.skipped(SendOutSkip::DateUpdateEmpty);
+    if (auto refused = plan.refuseUnsafeTable())
+        return *refused;
+    const SendOutBounds& b = plan.bounds();
+    const QString sql = plan.modeIs(QStringLiteral("C")) ? StaffChangesSql(plan.table(), b.from, b.to1)
+                                                         : SelectAllSql(plan.table());
+    plan.add(plan.copy(System, System, plan.table(), sql));
+    return plan.plan();
+}
+
+SendOutPlan PlanSysTms(const SendOutContext& context)
+{
+    PlanBuilder plan(context, SendOutRoutine::SysTms);
+    if (context.installation.mainStore && context.installation.informationCenter)
+        return plan.skipped(SendOutSkip::InformationCenter);
+    if (auto refused = plan.refuseUnsafeTable())
+        return *refused;
+    const SendOutBounds& b = plan.bounds();
+    const QString sql = TimeLogSql(plan.table(), plan.modeIs(QStringLiteral("C")), b.from, b.to1,
+                                   context.installation.ownStore);
+    plan.add(plan.copy(System, System, plan.table(), sql));
+    return plan.plan();
+}
+
+SendOutPlan PlanApp1(const SendOutContext& context)
+{
+    PlanBuilder plan(context, SendOutRoutine::App1);
+    if (!context.installation.mainStore)
+        return plan.skipped(SendOutSkip::NotMainStore);
+    if (!context.lookups.jobDateUpdate)
+        return plan.skipped(SendOutSkip::NoDateUpdateRow);
+    if (plan.modeIs(AllIfChange) && !plan.changedSinceFrom())
+        return plan.skipped(SendOutSkip::NotChanged);
+    if (auto refused = plan.refuseUnsafeTable())
+        return *refused;
+    plan.add(plan.copy(Application, Application, plan.table(), SelectAllSql(plan.table())));
+    if (hasStoreCompanion(plan.table())) {
+        const QString companion = plan.table() + QStringLiteral("_STORE");
+        plan.add(plan.copy(Application, Application, companion, SelectAllSql(companion)));
+    }
+    return plan.plan();
+}
+
+SendOutPlan PlanApp2(const SendOutContext& context)
+{
+    PlanBuilder plan(context, SendOutRoutine::App2);
+    if (!context.installation.mainStore)
+        return plan.skipped(SendOutSkip::NotMainStore);
+    if (!context.lookups.dateUpdateHasRows)
+        return plan.skipped(SendOutSkip::DateUpdateEmpty);
+    if (plan.modeIs(AllIfChange)) {
+        if (!context.lookups.jobDateUpdate)
+            return plan.skipped(SendOutSkip::NoDateUpdateRow);
+        if (!plan.changedSinceFrom())
+            return plan.skipped(SendOutSkip::NotChanged);
+    }
+    if (auto refused = plan.refuseUnsafeTable())
+        return *refused;
+    plan.add(plan.copy(Application, Application, plan.table(), SelectAllSql(plan.table())));
+    if (plan.table() == QStringLiteral("MAS_MEASUREMENT")) {
+        const QString link = QStringLiteral("MAS_MEASUREMENT_LINK");
+        plan.add(plan.copy(Application, Application, link, SelectAllSql(link)));
+    }
+    return plan.plan();
+}
+
+SendOutPlan PlanAppPlu(const SendOutContext& context)
+{
+    PlanBuilder plan(context, SendOutRoutine::AppPlu);
+    if (!context.installation.mainStore)
+        return plan.skipped(SendOutSkip::NotMainStore);
+    if (auto refused = plan.refuseUnsafeTable())
+        return *refused;
+    const SendOutBounds& b = plan.bounds();
+    const bool inRange = plan.inRange();
+
+    plan.add(UnguardedStatementsStep{
+        Application,
+        FixPromoIsNullStatements(),
+        {false, QStringLiteral("*** Fix_PromoIsNull ***"), QStringLiteral("MAS_STOCK AND MAS_STOCK_PRICE")}});
+    plan.add(plan.copy(Application, Application, plan.table(),
+                       StockItemSql(plan.table(), inRange, b.from, b.to1)));
+    if (plan.table().toUpper() != QStringLiteral("MAS_STOCK"))
+        return plan.plan();
+
+    const QString purchaseAmount = QStringLiteral("MAS_PURCHASE_AMOUNT");
+    plan.add(plan.copy(Application, Application, purchaseAmount, SelectAllSql(purchaseAmount)));
+
+    for (const QString& child : StockChildTables(context.switches.supplierLink)) {
+        CopyStep step =
+            plan.copy(Application, Application, child, StockChildSql(child, inRange, b.from, b.to1));
+        step.countedAfter = QLatin1Char(' ') + child;
+        plan.add(step);
+    }
+
+    // A price level that cannot be known filters every price out; say so instead of sending the
+    // items without prices in silence.
+    const QChar digit = context.station.priceLevelDigit();
+    const QString priceTable = QStringLiteral("MAS_STOCK_PRICE");
+    const QString priceRecord = plan.description() + QLatin1Char(' ') + priceTable;
+    const bool needsOwn = digit == QLatin1Char('0') || digit == QLatin1Char('2');
+    const bool needsMain = digit == QLatin1Char('1') || digit == QLatin1Char('2');
+    if (needsMain && !context.lookups.mainDefaultPrice)
+        plan.addError(priceRecord,
+                      QStringLiteral("No default price level for store ") + context.installation.ownStore);
+    if (needsOwn && !context.lookups.stationDefaultPrice)
+        plan.addError(priceRecord,
+                      QStringLiteral("No default price level for store ") + context.station.code);
+    const QString selected = context.station.selectedPriceLevelList();
+    if (digit == QLatin1Char('4') && selected == QuotedSql(QStringLiteral("ERR")))
+        plan.addError(priceRecord,
+                      QStringLiteral("No selected price level for station ") + context.station.code);
+
+    const QString missing = QStringLiteral("ERROR");
+    CopyStep price = plan.copy(
+        Application, Application, priceTable,
+        StockPriceSql(digit, inRange, b.from, b.to1, context.lookups.mainDefaultPrice.value_or(missing),
+                      context.lookups.stationDefaultPrice.value_or(missing), selected));
+    price.countedAfter = QLatin1Char(' ') + priceTable;
+    price.message = StockPriceMessage(digit, selected);
+    plan.add(price);
+    return plan.plan();
+}
+
+SendOutPlan PlanSalesDisc(const SendOutContext& context)
+{
+    PlanBuilder plan(context, SendOutRoutine::SalesDisc);
+    if (!context.installation.mainStore)
+        return plan.skipped(SendOutSkip::NotMainStore);
+    // The mode does not matter: the discounts still running 30 days before Date To go every time.
+    for (const QString& table : SalesDiscountTables()) {
+        CopyStep step =
+            plan.copy(Application, Application, table, SalesDiscountSql(table, plan.bounds().to30));
+        step.countedBefore = plan.description() + table;
+        step.message = step.sql;
+        plan.add(step);
+    }
+    return plan.plan();
+}
+
+SendOutPlan PlanAppPromotion(const SendOutContext& context)
+{
+    PlanBuilder plan(context, SendOutRoutine::AppPromotion);
+    if (!context.installation.mainStore)
+        return plan.skipped(SendOutSkip::NotMainStore);
+    if (auto refused = plan.refuseUnsafeTable())
+        return *refused;
+    const SendOutBounds& b = plan.bounds();
+    for (const QString& table : QStringList{plan.table()} + PromotionCompanionTables())
+        plan.add(
+            plan.copy(Application, Application, table, PromotionSql(table, plan.inRange(), b.from, b.to1)));
+    return plan.plan();
+}
+
+} // namespace tarnwick
