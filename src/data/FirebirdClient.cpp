@@ -412,6 +412,12 @@ std::vector<QVariantList> run(IAttachment* attachment, ITransaction* transaction
         } else {
             statement->execute(status, transaction, message.metadata.get(), in, output.get(),
                                layout.fields.empty() ? nullptr : row.data());
+            if (!layout.fields.empty()) { // RETURNING
+                QVariantList values;
+                for (const FieldLayout& field : layout.fields)
+                    values << decodeValue(field, row.data(), attachment, transaction);
+                rows.push_back(values);
+            }
         }
         if (changed)
             *changed = statement->getAffectedRecords(status);

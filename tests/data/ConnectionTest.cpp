@@ -55,7 +55,9 @@ TEST_F(ConnectionTest, closingClosesItsTablesAndReleasesTheFile)
     // The file can be moved away and another put in its place; the connection then opens that one.
     const QString path = connection->params().database;
     ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".old")));
-    CreateDatabase(TestConnectionParams(path));
+    NewDatabaseOptions options;
+    options.forcedWrites = false;
+    CreateDatabase(TestConnectionParams(path), options);
     EXPECT_FALSE(connection->tableExists(QStringLiteral("ITEMS")));
 }
 
@@ -94,6 +96,7 @@ TEST_F(ConnectionTest, aNewDatabaseHasThePageSizeAskedFor)
     const QString path = m_folder.filePath(QStringLiteral("ZeroSys.FDB"));
     NewDatabaseOptions options;
     options.pageSize = 16384;
+    options.forcedWrites = false;
     CreateDatabase(TestConnectionParams(path), options);
     EXPECT_THROW(CreateDatabase(TestConnectionParams(path), options), DatabaseError);
 
