@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QDateEdit;
 class QFrame;
@@ -16,6 +17,8 @@ class QTimer;
 class QToolButton;
 
 namespace tarnwick {
+
+class dmDatabase;
 
 // Who asks for a chain or for closing: a person, the scheduler, or the unattended job timer.
 enum class Caller { User, Scheduler, JobTimer };
@@ -71,6 +74,7 @@ private:
     void runDownloadAndSendIn();
 
     AppContext& m_context;
+    std::unique_ptr<dmDatabase> m_database;
     bool m_sideMenuShowNext = true;
     bool m_schedulerPanelShowNext = true;
 
