@@ -2,6 +2,7 @@
 
 #include "app/WindowDrag.h"
 #include "app/dlgSetupTools.h"
+#include "data/dmDatabase.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -72,7 +73,11 @@ frmMainMenu::frmMainMenu(AppContext& context, QWidget* parent)
     FormCreate();
 }
 
-frmMainMenu::~frmMainMenu() = default;
+frmMainMenu::~frmMainMenu()
+{
+    if (m_context.database == m_database.get())
+        m_context.database = nullptr;
+}
 
 void frmMainMenu::buildWindow()
 {
@@ -275,6 +280,16 @@ void frmMainMenu::buildStatusBar()
 void frmMainMenu::FormCreate()
 {
     const ProgramValues& values = m_context.values;
+
+    // The data module shows its own preparation failure; start-up goes on.
+    m_database = std::make_unique<dmDatabase>(values, m_context.clock, m_context.messages);
+    m_context.database = m_database.get();
+    try {
+        m_database->DataModuleCreate();
+    } catch (const std::exception& error) {
+        m_context.messages.error(QString::fromLocal8Bit(error.what()));
+    }
+
     const QString title = MainWindowTitle(values);
     setWindowTitle(title);
     m_title->setText(title);
@@ -283,6 +298,10 @@ void frmMainMenu::FormCreate()
 
     // A failure while preparing is shown; the remaining steps are skipped and the window opens anyway.
     try {
+        // A station query that fails has shown its message already; the steps after it are skipped.
+        if (!m_database->MakePollingFolders(QStringLiteral("Select P_STORE From POL_STATION")))
+            return;
+
         m_actionPages->setCurrentWidget(values.isMainStore() ? m_mainStorePage : m_remoteStorePage);
 
         const QDate today = m_context.clock.today();

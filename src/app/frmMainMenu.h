@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QDateEdit;
 class QFrame;
@@ -17,6 +18,8 @@ class QTimer;
 class QToolButton;
 
 namespace tarnwick {
+
+class dmDatabase;
 
 // Who asks for a chain or for closing: a person, the scheduler, or the unattended job timer.
 enum class Caller { User, Scheduler, JobTimer };
@@ -77,6 +80,7 @@ private:
     void setSchedulerFieldsLocked(bool locked);
 
     AppContext& m_context;
+    std::unique_ptr<dmDatabase> m_database;
     bool m_sideMenuShowNext = true;
     bool m_schedulerPanelShowNext = true;
 

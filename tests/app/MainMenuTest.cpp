@@ -1,11 +1,15 @@
 #include "app/frmMainMenu.h"
 
+#include "data/Connection.h"
+#include "data/dmDatabase.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TempFolder.h"
+#include "support/TestDatabase.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -23,15 +27,37 @@ using namespace tarnwick::test;
 
 namespace {
 
+// The stock and system databases of an installation, as far as start-up reads them.
+const QString StartUpSchema = QStringLiteral(
+    "CREATE TABLE POL_STATION (P_STORE VARCHAR(10) NOT NULL PRIMARY KEY, P_ACTIVE CHAR(1));\n"
+    "CREATE TABLE MAS_STORE (M_CODE VARCHAR(10) NOT NULL PRIMARY KEY, M_DESC VARCHAR(40));\n"
+    "INSERT INTO POL_STATION VALUES ('S001', 'T');\n"
+    "INSERT INTO POL_STATION VALUES ('S002', 'O');\n"
+    "INSERT INTO MAS_STORE VALUES ('S001', 'First store');\n");
+
 class MainMenuTest : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        m_polling = m_folder.filePath(QStringLiteral("Polling"));
+        for (const char* name : {"Data/DB/POSSTK.FDB", "Data/DB/POSSYS.FDB"})
+            CopyTemplateDatabase(StartUpSchema, m_folder.filePath(QString::fromLatin1(name)));
+    }
+
+    // Runs a statement on the installation's stock database before the window starts.
+    void changeStockDatabase(const QString& sql)
+    {
+        Connection stock(QStringLiteral("QDBStock"));
+        stock.setParams(TestConnectionParams(m_folder.filePath(QStringLiteral("Data/DB/POSSTK.FDB"))));
+        stock.execute(sql);
+    }
+
     std::unique_ptr<frmMainMenu> open(const QByteArray& registerIni, const QStringList& arguments = {},
                                       const QByteArray& mainIni = {})
     {
         m_folder.write(QStringLiteral("Register.ini"), registerIni);
-        if (!mainIni.isEmpty())
-            m_folder.write(QStringLiteral("Tarnwick.ini"), mainIni);
+        m_folder.write(QStringLiteral("Tarnwick.ini"), mainIni + "\n[GENERAL]\nPOLLING_PATH=" + m_polling.toUtf8() + "\n");
         m_values = LoadProgramValues(m_folder.path(), arguments);
         m_context = std::make_unique<AppContext>(AppContext{m_values, m_messages, m_clock});
         return std::make_unique<frmMainMenu>(*m_context);
@@ -46,6 +72,7 @@ protected:
     }
 
     TempFolder m_folder;
+    QString m_polling;
     ScriptedMessageService m_messages;
     FixedClock m_clock{QDateTime(QDate(2014, 1, 5), QTime(9, 30, 15))};
     ProgramValues m_values;
@@ -177,6 +204,60 @@ TEST_F(MainMenuTest, anUnattendedJobEndsTheProgramWithoutAQuestion)
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
     EXPECT_TRUE(m_messages.shown().isEmpty());
+}
+
+TEST_F(MainMenuTest, startUpMakesTheDataModuleAndEveryStationsPollingFolders)
+{
+    auto window = open("[STORE]\nMAIN_STORE=Y\n");
+    window->show();
+    ASSERT_NE(m_context->database, nullptr);
+    EXPECT_TRUE(m_context->database->storeMaster().isOpen());
+    EXPECT_TRUE(QFileInfo(m_folder.filePath(QStringLiteral("Data/Log/Tarnwick/2014M01"))).isDir());
+    for (const QString& folder : {QStringLiteral("/In/S001/Files"), QStringLiteral("/Out/S002/Sent")})
+        EXPECT_TRUE(QFileInfo(m_polling + folder).isDir()) << folder.toStdString();
+    EXPECT_TRUE(m_messages.shown().isEmpty());
+    window.reset();
+    EXPECT_EQ(m_context->database, nullptr);
+}
+
+TEST_F(MainMenuTest, aFailingStationQueryIsShownAndTheLastStepsAreSkipped)
+{
+    changeStockDatabase(QStringLiteral("DROP TABLE POL_STATION"));
+    auto window = open("[STORE]\nMAIN_STORE=Y\n", {}, "[TIME_SCHEDULER]\nDOWNLOAD_TIME_AT=06:15:00\n");
+    window->show();
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(m_messages.shown().size(), 1);
+    EXPECT_EQ(m_messages.shown().at(0).icon, MessageIcon::Error);
+    EXPECT_TRUE(m_messages.shown().at(0).text.contains(QStringLiteral("POL_STATION")));
+    EXPECT_FALSE(child<QWidget>(window.get(), "TabMainStore")->isVisible());
+    EXPECT_FALSE(child<QWidget>(window.get(), "TabRemoteStore")->isVisible());
+    EXPECT_EQ(child<QLineEdit>(window.get(), "edtDownloadTime")->text(), QStringLiteral("00:00:00"));
+    EXPECT_FALSE(QFileInfo::exists(m_polling));
+}
+
+TEST_F(MainMenuTest, aPollingFolderThatCannotBeMadeIsShownAndTheLastStepsAreSkipped)
+{
+    changeStockDatabase(QStringLiteral("INSERT INTO POL_STATION VALUES ('../x', 'T')"));
+    auto window = open("[STORE]\nMAIN_STORE=N\n");
+    window->show();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(m_messages.texts(),
+              QStringList{QStringLiteral("Cannot create ") + m_polling + QStringLiteral("/In/../x/Files")});
+    EXPECT_FALSE(child<QWidget>(window.get(), "TabMainStore")->isVisible());
+    EXPECT_FALSE(child<QWidget>(window.get(), "TabRemoteStore")->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("x"))));
+}
+
+TEST_F(MainMenuTest, aDataModuleFailureIsShownAndStartUpGoesOn)
+{
+    m_folder.write(QStringLiteral("Data/Log/Tarnwick"), "a file where the folder belongs");
+    auto window = open("[STORE]\nMAIN_STORE=Y\n");
+    window->show();
+    EXPECT_EQ(m_messages.texts(),
+              QStringList{QStringLiteral("Cannot create ") + m_folder.filePath(QStringLiteral("Data/Log/Tarnwick"))});
+    EXPECT_EQ(child<QStackedWidget>(window.get(), "PageControlAction")->currentWidget()->objectName(),
+              QStringLiteral("TabMainStore"));
+    EXPECT_TRUE(QFileInfo(m_polling + QStringLiteral("/In/S001/Files")).isDir());
 }
 
 TEST_F(MainMenuTest, withoutAJobTheWindowStaysOpen)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QStringList>
+#include <QtGlobal>
+
+namespace tarnwick {
+
+class Dataset;
+class Table;
+
+enum class BatchMode {
+    Append,       // every source row becomes a new destination row
+    AppendUpdate, // a source row whose key matches a destination row updates it, any other is appended
+    Delete,       // every destination row whose key matches a source row is deleted
+};
+
+// Copies the rows of an open table or query (those its filter lets through) into a destination
+// table, which need not be open. The key of AppendUpdate and Delete is the destination's index
+// fields, or its primary key when it has none. Columns match by position (the source must not have
+// more columns than the destination), or by name when mappings are given: each named column is
+// copied into the destination column of the same name, and the destination's other columns are
+// not written. BLOB contents are copied.
+//
+// The first row that breaks a key or cannot be converted ends the batch with a DatabaseError
+// carrying the engine's message; the rows before it stay. An open destination is read again
+// afterwards.
+class BatchMove final
+{
+    Q_DISABLE_COPY_MOVE(BatchMove)
+
+public:
+    BatchMove(Dataset& source, Table& destination, BatchMode mode = BatchMode::Append);
+
+    void setMode(BatchMode mode) { m_mode = mode; }
+    BatchMode mode() const { return m_mode; }
+    void setMappings(const QStringList& columns) { m_mappings = columns; }
+    const QStringList& mappings() const { return m_mappings; }
+
+    // Opens the source when it is closed. Returns the number of source rows applied.
+    int execute();
+    int movedCount() const { return m_moved; }
+
+private:
+    Dataset& m_source;
+    Table& m_destination;
+    BatchMode m_mode;
+    QStringList m_mappings;
+    int m_moved = 0;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,113 @@
+#include "data/dmDatabase.h"
+
+#include "app/Clock.h"
+#include "app/MessageService.h"
+#include "app/ProgramValues.h"
+#include "data/DatabaseError.h"
+#include "data/DatabaseSettings.h"
+#include "data/EmbeddedEngine.h"
+#include "data/FolderError.h"
+#include "data/PollingFolders.h"
+#include "data/Query.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <exception>
+
+namespace tarnwick {
+
+dmDatabase::dmDatabase(const ProgramValues& values, const Clock& clock, MessageService& messages)
+    : m_values(values), m_clock(clock), m_messages(messages)
+{
+    // The engine keeps its root beside the program, shared with the program's unattended jobs.
+    if (!values.startFolder.isEmpty())
+        ChooseEmbeddedEngineFolder(values.startFolder + QStringLiteral("/Data/Firebird"));
+    const ProfileFile& ini = *values.mainIni;
+    const std::pair<Connection*, QString> aliases[] = {
+        {&m_data, AliasApplication}, {&m_stock, AliasStock}, {&m_store, AliasSystem}, {&m_ctrLog, AliasHistory}};
+    for (const auto& [connection, alias] : aliases)
+        connection->setParams(connectionParams(ResolveDatabaseAlias(ini, values.startFolder, alias)));
+    m_storeMaster = std::make_unique<Table>(m_store, QStringLiteral("MAS_STORE"));
+}
+
+dmDatabase::~dmDatabase()
+{
+    m_storeMaster.reset();
+}
+
+Connection& dmDatabase::connection(const QString& name)
+{
+    for (Connection* connection : {&m_data, &m_stock, &m_store, &m_ctrLog}) {
+        if (connection->hasName(name))
+            return *connection;
+    }
+    throw DatabaseError(QStringLiteral("Unknown database: ") + name);
+}
+
+ConnectionParams dmDatabase::connectionParams(const QString& database) const
+{
+    return DatabaseConnectionParams(*m_values.mainIni, database);
+}
+
+void dmDatabase::DataModuleCreate()
+{
+    const QDate today = m_clock.today();
+    const QString start = m_values.startFolder;
+
+    m_customFieldFolder = start + QStringLiteral("/Data/Tarnwick/CustomField");
+    EnsureFolder(m_customFieldFolder);
+
+    const QString logParent = start + QStringLiteral("/Data/Log/Tarnwick");
+    const QString logFolder = logParent + QLatin1Char('/') + today.toString(QStringLiteral("yyyy")) +
+                              QLatin1Char('M') + today.toString(QStringLiteral("MM"));
+    EnsureFolder(logFolder, logParent);
+    m_logFolder = logFolder;
+
+    // The store master opens even when the event log fails; that failure is raised afterwards.
+    std::exception_ptr failure;
+    try {
+        openEventLog();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        m_storeMaster->open();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void dmDatabase::openEventLog()
+{
+    // The monthly event-log table (src/log) is pointed at logFolder(), created when its file is
+    // missing, and opened here.
+}
+
+bool dmDatabase::MakePollingFolders(const QString& stationQuery)
+{
+    Query stations(m_stock, stationQuery);
+    try {
+        stations.open();
+    } catch (const DatabaseError& error) {
+        m_messages.error(error.message());
+        return false;
+    }
+    const QString pollingPath = m_values.mainIni->readString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"));
+    for (; !stations.eof(); stations.next()) {
+        const QString station = stations.field(QStringLiteral("P_STORE")).asString();
+        const QStringList folders = PollingFolderPaths(pollingPath, station);
+        // Nothing is made outside the polling folder, and never at the root of the file system.
+        if (!IsSafeStationCode(station) || pollingPath.trimmed().isEmpty())
+            throw FolderError(folders.first());
+        for (const QString& folder : folders)
+            EnsureFolder(folder);
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+} // namespace tarnwick

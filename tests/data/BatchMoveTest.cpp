@@ -1,0 +1,201 @@
+#include "DataTestDatabase.h"
+
+#include "data/BatchMove.h"
+#include "data/DatabaseError.h"
+#include "data/Query.h"
+#include "data/Table.h"
+
+#include <QDate>
+
+using namespace tarnwick;
+using namespace tarnwick::test;
+
+namespace {
+
+class BatchMoveTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        m_local = connect(QStringLiteral("local.fdb"), QStringLiteral("QDBData"));
+        m_package = connect(QStringLiteral("ZeroApp.FDB"), QStringLiteral("dbFromApp"));
+    }
+
+    static QStringList rows(Connection& connection, const QString& sql)
+    {
+        Query query(connection, sql);
+        query.open();
+        QStringList result;
+        for (; !query.eof(); query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.fieldCount(); ++i)
+                values << query.field(i).asString();
+            result << values.join(QLatin1Char('|'));
+        }
+        return result;
+    }
+
+    std::unique_ptr<Connection> m_local;
+    std::unique_ptr<Connection> m_package;
+};
+
+TEST_F(BatchMoveTest, appendCopiesEveryRowBetweenDatabasesWithBlobContents)
+{
+    const QByteArray picture = QByteArray(100000, 'p') + QByteArray("\x00\x01\xfe", 3);
+    Table source(*m_local, QStringLiteral("ITEMS"));
+    source.open();
+    ASSERT_TRUE(source.locate(QStringLiteral("ID"), 2));
+    source.edit();
+    source.field(QStringLiteral("PICTURE")).setValue(picture);
+    source.post();
+
+    m_package->execute(QStringLiteral("DELETE FROM ITEMS"));
+    Table target(*m_package, QStringLiteral("ITEMS"));
+    BatchMove batch(source, target);
+    EXPECT_EQ(batch.execute(), 3);
+
+    const QString columns = QStringLiteral("SELECT ID, CODE, NAME, PRICE, QTY, UPDATED, STAMP, NOTE FROM ITEMS ORDER BY ID");
+    EXPECT_EQ(rows(*m_package, columns), rows(*m_local, columns));
+    Query copied(*m_package, QStringLiteral("SELECT PICTURE FROM ITEMS WHERE ID = 2"));
+    copied.open();
+    EXPECT_EQ(copied.field(QStringLiteral("PICTURE")).value().toByteArray(), picture);
+}
+
+TEST_F(BatchMoveTest, aQuerySourceIsCopiedAsItSelects)
+{
+    Query source(*m_local, QStringLiteral("SELECT * From ITEMS Where UPDATED >= '03/01/2014'"));
+    source.open();
+    EXPECT_EQ(source.recordCount(), 2);
+    Table target(*m_package, QStringLiteral("ITEMS_COPY"));
+    EXPECT_EQ(BatchMove(source, target).execute(), 2);
+    EXPECT_EQ(rows(*m_package, QStringLiteral("SELECT ID, NOTE FROM ITEMS_COPY ORDER BY ID")),
+              (QStringList{QStringLiteral("1|crisp"), QStringLiteral("2|")}));
+}
+
+TEST_F(BatchMoveTest, aKeyViolationEndsTheBatchAndTheRowsBeforeItStay)
+{
+    // The package holds items 1 to 3; the local table gets item 2 only, so copying stops at item 2.
+    m_local->execute(QStringLiteral("DELETE FROM ITEMS WHERE ID <> 2"));
+    Table source(*m_package, QStringLiteral("ITEMS"));
+    source.open();
+    Table target(*m_local, QStringLiteral("ITEMS"));
+    target.open();
+    BatchMove batch(source, target);
+    try {
+        batch.execute();
+        FAIL() << "the batch did not stop";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("violation of PRIMARY or UNIQUE KEY"))) << error.what();
+    }
+    EXPECT_EQ(batch.movedCount(), 1);
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT ID FROM ITEMS ORDER BY ID")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    // The open destination shows the rows that stayed.
+    EXPECT_EQ(target.recordCount(), 2);
+}
+
+TEST_F(BatchMoveTest, aValueThatCannotBeConvertedEndsTheBatch)
+{
+    m_package->execute(QStringLiteral("INSERT INTO LOOSE VALUES ('7', 1, 5)"));
+    m_package->execute(QStringLiteral("INSERT INTO LOOSE VALUES ('K01', 2, 6)"));
+    m_package->execute(QStringLiteral("INSERT INTO LOOSE VALUES ('8', 3, 7)"));
+    Query source(*m_package, QStringLiteral("SELECT S_STORE, S_NO FROM LOOSE ORDER BY S_NO"));
+    Table target(*m_local, QStringLiteral("NARROW"));
+    BatchMove batch(source, target);
+    try {
+        batch.execute();
+        FAIL() << "K01 went into an integer column";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("conversion error"))) << error.what();
+    }
+    EXPECT_EQ(batch.movedCount(), 1);
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT ID, CODE FROM NARROW")), QStringList{QStringLiteral("7|1")});
+}
+
+TEST_F(BatchMoveTest, appendUpdateMatchesOnTheIndexFieldsOfTheDestination)
+{
+    // Match by CODE, which is not the primary key: A01 changes its name, Z99 is new.
+    m_package->execute(QStringLiteral("DELETE FROM ITEMS"));
+    m_package->execute(QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME, PRICE) VALUES (11, 'A01', 'Green apple', 2)"));
+    m_package->execute(QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME, PRICE) VALUES (12, 'Z99', 'Zucchini', 3)"));
+    Query source(*m_package, QStringLiteral("SELECT * FROM ITEMS"));
+    Table target(*m_local, QStringLiteral("ITEMS"));
+    target.setIndexFieldNames(QStringLiteral("CODE"));
+    EXPECT_EQ(BatchMove(source, target, BatchMode::AppendUpdate).execute(), 2);
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT ID, CODE, NAME, PRICE, NOTE FROM ITEMS ORDER BY CODE")),
+              (QStringList{QStringLiteral("11|A01|Green apple|2|"), QStringLiteral("2|B02|Banana|0.25|"),
+                           QStringLiteral("3|C03|Cherry|12|it's red"), QStringLiteral("12|Z99|Zucchini|3|")}));
+}
+
+TEST_F(BatchMoveTest, appendUpdateByPrimaryKeyWritesOnlyTheListedColumns)
+{
+    m_package->execute(QStringLiteral("UPDATE ITEMS SET NAME = 'Red apple', PRICE = 9 WHERE ID = 1"));
+    m_package->execute(QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME, PRICE) VALUES (4, 'D04', 'Date', 8)"));
+    m_local->execute(QStringLiteral("UPDATE ITEMS SET NOTE = 'kept' WHERE ID = 1"));
+    Query source(*m_package, QStringLiteral("SELECT ID, CODE, NAME FROM ITEMS"));
+    Table target(*m_local, QStringLiteral("ITEMS"));
+    BatchMove batch(source, target, BatchMode::AppendUpdate);
+    batch.setMappings({QStringLiteral("ID"), QStringLiteral("code"), QStringLiteral("NAME")});
+    EXPECT_EQ(batch.execute(), 4);
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT ID, NAME, PRICE, NOTE FROM ITEMS ORDER BY ID")),
+              (QStringList{QStringLiteral("1|Red apple|1.5|kept"), QStringLiteral("2|Banana|0.25|"),
+                           QStringLiteral("3|Cherry|12|it's red"), QStringLiteral("4|Date||")}));
+}
+
+TEST_F(BatchMoveTest, deleteRemovesTheDestinationRowsWhoseKeyTheFilteredSourceHolds)
+{
+    // The package's sales rows that the local table already holds for K01 from 2 to 5 March go.
+    m_package->execute(QStringLiteral("INSERT INTO SALES VALUES ('K01', 4, '2014-03-06', 50)"));
+    m_local->execute(QStringLiteral("DELETE FROM SALES WHERE S_NO = 3"));
+    Table local(*m_local, QStringLiteral("SALES"));
+    local.setIndexFieldNames(QStringLiteral("S_STORE;S_NO"));
+    local.setFilter(QStringLiteral("(S_STORE='K01') and S_CloseDate>='03/02/2014' and S_CloseDate<='03/05/2014'"));
+    local.setFiltered(true);
+    local.open();
+    Table package(*m_package, QStringLiteral("SALES"));
+    package.setIndexFieldNames(QStringLiteral("S_STORE;S_NO"));
+    package.open();
+    EXPECT_EQ(package.recordCount(), 5);
+
+    EXPECT_EQ(BatchMove(local, package, BatchMode::Delete).execute(), 1);
+    EXPECT_EQ(package.recordCount(), 4);
+    EXPECT_EQ(rows(*m_package, QStringLiteral("SELECT S_STORE, S_NO FROM SALES ORDER BY S_STORE, S_NO")),
+              (QStringList{QStringLiteral("K01|1"), QStringLiteral("K01|3"), QStringLiteral("K01|4"),
+                           QStringLiteral("K02|1")}));
+
+    // The rows left are added to the local table.
+    local.setFiltered(false);
+    EXPECT_EQ(BatchMove(package, local, BatchMode::AppendUpdate).execute(), 4);
+    EXPECT_EQ(local.recordCount(), 5);
+}
+
+TEST_F(BatchMoveTest, keysAndColumnsThatDoNotFitAreRefusedBeforeAnythingIsWritten)
+{
+    Table items(*m_local, QStringLiteral("ITEMS"));
+    Table narrow(*m_package, QStringLiteral("NARROW"));
+    EXPECT_THROW(BatchMove(items, narrow).execute(), DatabaseError); // more source than target columns
+
+    Table loose(*m_package, QStringLiteral("LOOSE"));
+    Table sales(*m_local, QStringLiteral("SALES"));
+    EXPECT_THROW(BatchMove(sales, loose, BatchMode::AppendUpdate).execute(), DatabaseError); // no key
+
+    BatchMove listed(items, narrow, BatchMode::AppendUpdate);
+    listed.setMappings({QStringLiteral("CODE")}); // the key ID is not copied
+    EXPECT_THROW(listed.execute(), DatabaseError);
+    listed.setMappings({QStringLiteral("ID"), QStringLiteral("NOPE")});
+    EXPECT_THROW(listed.execute(), DatabaseError);
+    listed.setMappings({QStringLiteral("ID"), QStringLiteral("CODE")});
+    EXPECT_EQ(listed.execute(), 3);
+    EXPECT_EQ(rows(*m_package, QStringLiteral("SELECT ID, CODE FROM NARROW ORDER BY ID")),
+              (QStringList{QStringLiteral("1|A01"), QStringLiteral("2|B02"), QStringLiteral("3|C03")}));
+}
+
+TEST_F(BatchMoveTest, anEmptySourceCopiesNothing)
+{
+    Query source(*m_local, QStringLiteral("SELECT * FROM ITEMS WHERE ID < 0"));
+    Table target(*m_package, QStringLiteral("ITEMS_COPY"));
+    EXPECT_EQ(BatchMove(source, target, BatchMode::Append).execute(), 0);
+    EXPECT_EQ(BatchMove(source, target, BatchMode::Delete).execute(), 0);
+}
+
+} // namespace
