@@ -19,6 +19,7 @@ namespace {
 constexpr qsizetype MaxListingBytes = 64 * 1024 * 1024;
 // Longest server reply kept for error messages.
 constexpr qsizetype MaxReplyLength = 300;
+constexpr long MaxIdleSeconds = 365L * 24 * 3600;
 
 void InitCurlOnce()
 {
@@ -138,7 +139,7 @@ struct FtpClient::Transfer
         return true;
     }
 
-    static size_t onWrite(char* data, size_t size, size_t count, void* self) noexcept
+    static size_t onWrite(char* data, size_t size, size_t count, void* self)
     {
         auto* transfer = static_cast<Transfer*>(self);
         const size_t length = size * count;
@@ -150,7 +151,7 @@ struct FtpClient::Transfer
         }
     }
 
-    static size_t onRead(char* buffer, size_t size, size_t count, void* self) noexcept
+    static size_t onRead(char* buffer, size_t size, size_t count, void* self)
     {
         auto* transfer = static_cast<Transfer*>(self);
         const qint64 length = transfer->source->read(buffer, qint64(size * count));
@@ -163,7 +164,7 @@ struct FtpClient::Transfer
     }
 
     static int onProgress(void* self, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
-                          curl_off_t uploaded) noexcept
+                          curl_off_t uploaded)
     {
         auto* transfer = static_cast<Transfer*>(self);
         FtpClient* client = transfer->client;
@@ -365,6 +366,10 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
     SetText(curl, CURLOPT_USERNAME, settings.userName.toUtf8());
     SetText(curl, CURLOPT_PASSWORD, settings.password.toUtf8());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // Keep the one connection however long the caller pauses between commands (curl would
+    // otherwise replace a connection idle for two minutes with a new login).
+    curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, MaxIdleSeconds);
+    curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, session.errorText);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Session::onReply);
@@ -435,7 +440,9 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
         throw FtpError(FtpErrorKind::Cancelled, context + QStringLiteral(": cancelled"));
     if (!transfer.localError.isEmpty())
         throw FtpError(FtpErrorKind::Other, context + QStringLiteral(": ") + transfer.localError);
-    QString detail = curlText;
+    // curl's own words for a hang-up ("response reading failed", a 421 as "Timeout was reached")
+    // mislead; the server's last reply says more.
+    QString detail = kind == FtpErrorKind::ClosedByServer ? ClosedByServerText() : curlText;
     if (replyCode >= 400 && !reply.isEmpty())
         detail += QStringLiteral(" (") + reply + u')';
     throw FtpError(kind, context + QStringLiteral(": ") + detail);
@@ -516,7 +523,9 @@ void FtpClient::deleteFile(const QString& name)
 
 QStringList FtpClient::listFolder()
 {
-    const QString context = QStringLiteral("Cannot list the server folder %1").arg(m_folder.text());
+    const QString context = m_folder.text().isEmpty()
+                                ? QStringLiteral("Cannot list the login folder")
+                                : QStringLiteral("Cannot list the server folder %1").arg(m_folder.text());
     requireConnection(context);
     QByteArray bytes;
     Transfer list(this);

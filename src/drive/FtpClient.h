@@ -36,6 +36,7 @@ public:
     ~FtpClient();
     Q_DISABLE_COPY_MOVE(FtpClient)
 
+    // Not from inside the handler itself.
     void setProgressHandler(ProgressHandler handler);
 
     // Connects and logs in (after closing any session still open); the current folder becomes the

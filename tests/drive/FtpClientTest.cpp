@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 using namespace tarnwick;
 using tarnwick::test::FtpServerFixture;
@@ -242,12 +244,14 @@ TEST_F(FtpClientTest, aFetchNeverOverwritesALocalFileNorLeavesAPartOne)
     const FtpError missing = ErrorOf([&] { client.fetchFile(QStringLiteral("missing.#CG"), missingTarget); });
     EXPECT_EQ(missing.kind(), FtpErrorKind::Other);
     EXPECT_FALSE(QFileInfo::exists(missingTarget));
+    EXPECT_EQ(client.listFolder().size(), 1); // the session goes on
 
     const FtpError noFolder = ErrorOf([&] {
         client.fetchFile(QStringLiteral("M-140105-0001.#CG"), local.filePath(QStringLiteral("no/such/folder/x")));
     });
     EXPECT_EQ(noFolder.kind(), FtpErrorKind::Other);
     EXPECT_TRUE(client.isConnected());
+    EXPECT_EQ(server.loginCount(), 1);
 }
 
 TEST_F(FtpClientTest, storingAMissingLocalFileIsAnErrorBeforeAnythingIsSent)
@@ -403,6 +407,91 @@ TEST_F(FtpClientTest, aServerThatEndsDuringAStoreFailsTheStore)
     EXPECT_EQ(error.kind(), FtpErrorKind::Socket) << error.what();
     EXPECT_FALSE(client.isConnected());
 }
+
+// --- servers that misbehave at the login ---
+
+// A peer on 127.0.0.1 that plays a fixed part and hangs up: each step is a reply line to send,
+// "read" (wait for one command) or "reset" (abort the connection).
+class ScriptedPeer
+{
+public:
+    explicit ScriptedPeer(const QStringList& steps)
+    {
+        static const QString script = QStringLiteral(
+            "import socket, struct, sys\n"
+            "s = socket.socket()\n"
+            "s.bind(('127.0.0.1', 0))\n"
+            "s.listen(1)\n"
+            "print(s.getsockname()[1], flush=True)\n"
+            "c, _ = s.accept()\n"
+            "f = c.makefile('rb')\n"
+            "for step in sys.argv[1:]:\n"
+            "    if step == 'read':\n"
+            "        f.readline()\n"
+            "    elif step == 'reset':\n"
+            "        c.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))\n"
+            "        break\n"
+            "    else:\n"
+            "        c.sendall(step.encode() + b'\\r\\n')\n"
+            "c.close()\n");
+        m_process.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + steps);
+        if (!m_process.waitForReadyRead(10000))
+            throw std::runtime_error("the scripted peer did not start");
+        m_port = m_process.readLine().trimmed().toInt();
+    }
+    ~ScriptedPeer()
+    {
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished();
+    }
+    int port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+struct PeerCase
+{
+    const char* name;
+    QStringList steps;
+    FtpErrorKind kind;
+};
+
+class FtpClientPeerTest : public ::testing::TestWithParam<PeerCase>
+{};
+
+TEST_P(FtpClientPeerTest, theLoginFailsWithTheKindOfTheHangUp)
+{
+    ScriptedPeer peer(GetParam().steps);
+    FtpSettings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = peer.port();
+    settings.userName = QStringLiteral("tarnwick");
+    settings.password = QStringLiteral("never-shown-77");
+    FtpClient client;
+    const FtpError error = ErrorOf([&] { client.connectToServer(settings); });
+    EXPECT_EQ(error.kind(), GetParam().kind) << error.what();
+    EXPECT_FALSE(error.message().contains(settings.password));
+    EXPECT_FALSE(client.isConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, FtpClientPeerTest,
+    ::testing::Values(
+        PeerCase{"closesAfterTheGreeting", {QStringLiteral("220 ready"), QStringLiteral("read")},
+                 FtpErrorKind::ClosedByServer},
+        PeerCase{"announcesItIsClosing", {QStringLiteral("421 Too many connections")}, FtpErrorKind::ClosedByServer},
+        PeerCase{"closesWhenAskedForThePassword",
+                 {QStringLiteral("220 ready"), QStringLiteral("read"), QStringLiteral("331 password please"),
+                  QStringLiteral("read")},
+                 FtpErrorKind::ClosedByServer},
+        PeerCase{"resetsTheConnection", {QStringLiteral("220 ready"), QStringLiteral("read"), QStringLiteral("reset")},
+                 FtpErrorKind::Socket},
+        PeerCase{"refusesTheUser", {QStringLiteral("220 ready"), QStringLiteral("read"), QStringLiteral("530 no")},
+                 FtpErrorKind::Other}),
+    [](const ::testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.name); });
 
 // --- progress ---
 
