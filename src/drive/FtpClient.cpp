@@ -1,5 +1,6 @@
 #include "drive/FtpClient.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <curl/curl.h>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <exception>
 
 namespace tarnwick {
 
@@ -20,6 +20,8 @@ constexpr qsizetype MaxListingBytes = 64 * 1024 * 1024;
 // Longest server reply kept for error messages.
 constexpr qsizetype MaxReplyLength = 300;
 constexpr long MaxIdleSeconds = 365L * 24 * 3600;
+// How often the progress handler runs while a command waits or moves data.
+constexpr int ProgressMilliseconds = 50;
 
 void InitCurlOnce()
 {
@@ -77,7 +79,12 @@ void SetText(CURL* curl, CURLoption option, const QByteArray& value)
 
 struct FtpClient::Session
 {
+    // The easy handle runs one command at a time inside the multi handle, whose connection cache
+    // keeps the control connection between commands. Driving the multi handle ourselves lets the
+    // progress handler run every few milliseconds, not only when curl's own loop wakes up.
+    CURLM* multi = nullptr;
     CURL* curl = nullptr;
+    curl_socket_t controlSocket = CURL_SOCKET_BAD;
     FtpSettings settings;
     QByteArray baseUrl; // "ftp://host:port", no path
     char errorText[CURL_ERROR_SIZE] = {};
@@ -87,6 +94,8 @@ struct FtpClient::Session
     {
         if (curl)
             curl_easy_cleanup(curl);
+        if (multi)
+            curl_multi_cleanup(multi); // sends QUIT on a connection that is still up
     }
 
     // Server replies arrive here line by line (curl passes FTP replies as headers).
@@ -109,9 +118,6 @@ struct FtpClient::Session
 // One command: what to send and where the data goes.
 struct FtpClient::Transfer
 {
-    explicit Transfer(FtpClient* owner) : client(owner) {}
-
-    FtpClient* client;
     bool noBody = false;   // walk to the folder only (and run `command` there)
     QByteArray command;    // one FTP command sent after the walk (POSTQUOTE)
     bool upload = false;
@@ -119,8 +125,10 @@ struct FtpClient::Transfer
     QFile* source = nullptr;
     QFile* target = nullptr;
     QByteArray* listing = nullptr;
-    QString localError;          // a local read or write that failed
-    std::exception_ptr handlerError;
+    QString localError; // a local read or write that failed
+    CURLcode result = CURLE_OK;
+    qint64 done = 0;    // bytes moved so far
+    qint64 total = 0;   // bytes expected, 0 when not known
 
     bool writeOut(QByteArrayView bytes)
     {
@@ -167,21 +175,9 @@ struct FtpClient::Transfer
                           curl_off_t uploaded)
     {
         auto* transfer = static_cast<Transfer*>(self);
-        FtpClient* client = transfer->client;
-        if (client->m_disconnectRequested)
-            return 1;
-        if (!client->m_progress)
-            return 0;
-        try {
-            const bool goOn = transfer->upload ? client->m_progress(uploaded, uploadTotal)
-                                               : client->m_progress(downloaded, downloadTotal);
-            if (!goOn)
-                client->m_disconnectRequested = true;
-        } catch (...) {
-            transfer->handlerError = std::current_exception();
-            client->m_disconnectRequested = true;
-        }
-        return client->m_disconnectRequested ? 1 : 0;
+        transfer->done = transfer->upload ? uploaded : downloaded;
+        transfer->total = transfer->upload ? uploadTotal : downloadTotal;
+        return 0;
     }
 };
 
@@ -263,8 +259,9 @@ void FtpClient::connectToServer(const FtpSettings& settings)
 
     auto session = std::make_unique<Session>();
     session->settings = settings;
+    session->multi = curl_multi_init();
     session->curl = curl_easy_init();
-    if (!session->curl)
+    if (!session->multi || !session->curl)
         throw FtpError(FtpErrorKind::Other, context + QStringLiteral(": the FTP client cannot start"));
 
     CURLU* url = curl_url();
@@ -287,7 +284,7 @@ void FtpClient::connectToServer(const FtpSettings& settings)
     m_session = std::move(session);
     m_folder = FtpFolder();
     m_disconnectRequested = false;
-    Transfer login(this);
+    Transfer login;
     login.noBody = true;
     try {
         perform(context, m_folder.urlPath(), login);
@@ -300,7 +297,7 @@ void FtpClient::connectToServer(const FtpSettings& settings)
 void FtpClient::disconnectFromServer()
 {
     if (m_busy) {
-        // curl is on the stack below us: stop the command, the session ends when it returns
+        // called from the progress handler: the running command stops, then the session ends
         m_disconnectRequested = true;
         return;
     }
@@ -309,7 +306,7 @@ void FtpClient::disconnectFromServer()
 
 void FtpClient::dropSession()
 {
-    m_session.reset(); // curl sends QUIT on a connection that is still up
+    m_session.reset();
     m_folder = FtpFolder();
 }
 
@@ -326,8 +323,8 @@ void FtpClient::checkStillConnected(const QString& context)
 {
     // curl would silently connect and log in again when the kept connection has died; a session
     // that the server ended is reported instead.
-    curl_socket_t socket = CURL_SOCKET_BAD;
-    if (curl_easy_getinfo(m_session->curl, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD) {
+    const curl_socket_t socket = m_session->controlSocket;
+    if (socket == CURL_SOCKET_BAD) {
         dropSession();
         throw FtpError(FtpErrorKind::ClosedByServer, context + QStringLiteral(": ") + ClosedByServerText());
     }
@@ -416,28 +413,31 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
 
     session.errorText[0] = '\0';
     session.lastReply.clear();
-    m_busy = true;
-    const CURLcode code = curl_easy_perform(curl);
-    m_busy = false;
-
-    curl_socket_t socket = CURL_SOCKET_BAD;
-    curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket);
-    const bool cancelled = m_disconnectRequested;
+    RunEnd end = RunEnd::Broken;
+    try {
+        end = run(session, transfer);
+    } catch (...) {
+        dropSession(); // the progress handler threw: the command and its connection are abandoned
+        throw;
+    }
+    const bool cancelled = end == RunEnd::Cancelled;
+    const bool stopRequested = m_disconnectRequested; // also when the command could still finish
+    m_disconnectRequested = false;
+    const CURLcode code = end == RunEnd::Finished ? transfer.result : CURLE_ABORTED_BY_CALLBACK;
+    const bool connectionLost = stopRequested || session.controlSocket == CURL_SOCKET_BAD;
     const long replyCode = session.replyCode();
     const QString reply = Printable(session.lastReply);
     const QString curlText =
         Printable(session.errorText[0] != '\0' ? QByteArray(session.errorText) : QByteArray(curl_easy_strerror(code)));
-    const FtpErrorKind kind = KindOf(code, replyCode, session.errorText, socket == CURL_SOCKET_BAD);
-    if (socket == CURL_SOCKET_BAD || cancelled) {
+    const FtpErrorKind kind = KindOf(code, replyCode, session.errorText, connectionLost);
+    if (connectionLost)
         dropSession(); // `session` is gone from here on
-        m_disconnectRequested = false;
-    }
-    if (transfer.handlerError)
-        std::rethrow_exception(transfer.handlerError);
     if (code == CURLE_OK)
         return;
     if (cancelled)
         throw FtpError(FtpErrorKind::Cancelled, context + QStringLiteral(": cancelled"));
+    if (end == RunEnd::Broken)
+        throw FtpError(FtpErrorKind::Other, context + QStringLiteral(": the FTP client failed"));
     if (!transfer.localError.isEmpty())
         throw FtpError(FtpErrorKind::Other, context + QStringLiteral(": ") + transfer.localError);
     // curl's own words for a hang-up ("response reading failed", a 421 as "Timeout was reached")
@@ -448,12 +448,70 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
     throw FtpError(kind, context + QStringLiteral(": ") + detail);
 }
 
+FtpClient::RunEnd FtpClient::run(Session& session, Transfer& transfer)
+{
+    m_busy = true;
+    m_disconnectRequested = false;
+    RunEnd end = RunEnd::Broken;
+    if (curl_multi_add_handle(session.multi, session.curl) != CURLM_OK) {
+        m_busy = false;
+        session.controlSocket = CURL_SOCKET_BAD;
+        return end;
+    }
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    qint64 reported = -1;
+    try {
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(session.multi, &running) != CURLM_OK)
+                break;
+            if (running == 0) {
+                int left = 0;
+                while (const CURLMsg* message = curl_multi_info_read(session.multi, &left)) {
+                    if (message->msg == CURLMSG_DONE && message->easy_handle == session.curl)
+                        transfer.result = message->data.result;
+                }
+                end = RunEnd::Finished;
+                break;
+            }
+            if (m_disconnectRequested) {
+                end = RunEnd::Cancelled;
+                break;
+            }
+            if (curl_multi_poll(session.multi, nullptr, 0, ProgressMilliseconds, nullptr) != CURLM_OK)
+                break;
+            if (m_progress && (transfer.done != reported || sinceProgress.elapsed() >= ProgressMilliseconds)) {
+                sinceProgress.restart();
+                reported = transfer.done;
+                if (!m_progress(transfer.done, transfer.total))
+                    m_disconnectRequested = true;
+            }
+        }
+    } catch (...) {
+        curl_multi_remove_handle(session.multi, session.curl);
+        m_busy = false;
+        throw;
+    }
+    // Which connection the command used, or none when curl had to close it; asked while the
+    // handle is still part of the multi handle.
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(session.curl, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK)
+        socket = CURL_SOCKET_BAD;
+    curl_multi_remove_handle(session.multi, session.curl); // closes the connection of a stopped command
+    session.controlSocket = end == RunEnd::Finished ? socket : CURL_SOCKET_BAD;
+    m_busy = false;
+    if (end == RunEnd::Finished && transfer.result == CURLE_OK && m_progress)
+        m_progress(transfer.done, transfer.total); // the last word: everything moved
+    return end;
+}
+
 void FtpClient::changeFolder(const QString& path)
 {
     const QString context = QStringLiteral("Cannot change into the server folder %1").arg(path);
     const FtpFolder target = m_folder.changedTo(path);
     requireConnection(context);
-    Transfer walk(this);
+    Transfer walk;
     walk.noBody = true;
     perform(context, target.urlPath(), walk);
     m_folder = target;
@@ -464,7 +522,7 @@ void FtpClient::makeFolder(const QString& name)
     FtpFolder::checkName(name);
     const QString context = QStringLiteral("Cannot make the server folder %1").arg(name);
     requireConnection(context);
-    Transfer make(this);
+    Transfer make;
     make.noBody = true;
     make.command = "MKD " + name.toUtf8();
     perform(context, m_folder.urlPath(), make);
@@ -478,7 +536,7 @@ void FtpClient::storeFile(const QString& localPath, const QString& name)
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
         throw FtpError(FtpErrorKind::Other, context + QStringLiteral(": ") + file.errorString());
-    Transfer store(this);
+    Transfer store;
     store.upload = true;
     store.source = &file;
     store.text = m_mode == FtpTransferMode::Text;
@@ -495,7 +553,7 @@ void FtpClient::fetchFile(const QString& name, const QString& localPath)
         throw FtpError(FtpErrorKind::Other, context + QStringLiteral(": the local file exists already"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw FtpError(FtpErrorKind::Other, context + QStringLiteral(": ") + file.errorString());
-    Transfer fetch(this);
+    Transfer fetch;
     fetch.target = &file;
     fetch.text = m_mode == FtpTransferMode::Text;
     try {
@@ -515,7 +573,7 @@ void FtpClient::deleteFile(const QString& name)
     FtpFolder::checkName(name);
     const QString context = QStringLiteral("Cannot delete the server file %1").arg(name);
     requireConnection(context);
-    Transfer remove(this);
+    Transfer remove;
     remove.noBody = true;
     remove.command = "DELE " + name.toUtf8();
     perform(context, m_folder.urlPath(), remove);
@@ -528,7 +586,7 @@ QStringList FtpClient::listFolder()
                                 : QStringLiteral("Cannot list the server folder %1").arg(m_folder.text());
     requireConnection(context);
     QByteArray bytes;
-    Transfer list(this);
+    Transfer list;
     list.listing = &bytes;
     perform(context, m_folder.urlPath(), list);
     QStringList lines;

@@ -27,9 +27,11 @@ class FtpClient final
 {
 public:
     // Bytes moved so far by the running transfer and the bytes expected (0 when not known). Called
-    // while any command runs, whenever data moves and about once a second while waiting, so the
-    // caller can keep its windows responsive. Returning false cancels the command
-    // (FtpErrorKind::Cancelled) and closes the connection.
+    // while any command runs: when it starts, whenever data moved, and at least every 50 ms while
+    // it waits for the server, so the caller can keep its windows responsive; and once more when
+    // a command has ended well. Returning
+    // false cancels the command (FtpErrorKind::Cancelled) and ends the session; an exception from
+    // the handler ends the command and the session too, and passes on to the caller.
     using ProgressHandler = std::function<bool(qint64 done, qint64 total)>;
 
     FtpClient();
@@ -79,7 +81,10 @@ private:
 
     void requireConnection(const QString& context);
     void checkStillConnected(const QString& context);
+    enum class RunEnd { Finished, Cancelled, Broken };
+
     void perform(const QString& context, const QByteArray& urlPath, Transfer& transfer);
+    RunEnd run(Session& session, Transfer& transfer);
     void dropSession();
 
     std::unique_ptr<Session> m_session;
