@@ -118,8 +118,8 @@ struct FtpClient::Session
 // One command: what to send and where the data goes.
 struct FtpClient::Transfer
 {
-    bool noBody = false;   // walk to the folder only (and run `command` there)
-    QByteArray command;    // one FTP command sent after the walk (POSTQUOTE)
+    bool noBody = false; // walk to the folder only (and run `command` there)
+    QByteArray command;  // one FTP command sent after the walk (POSTQUOTE)
     bool upload = false;
     bool text = false;
     QFile* source = nullptr;
@@ -127,8 +127,8 @@ struct FtpClient::Transfer
     QByteArray* listing = nullptr;
     QString localError; // a local read or write that failed
     CURLcode result = CURLE_OK;
-    qint64 done = 0;    // bytes moved so far
-    qint64 total = 0;   // bytes expected, 0 when not known
+    qint64 done = 0;  // bytes moved so far
+    qint64 total = 0; // bytes expected, 0 when not known
 
     bool writeOut(QByteArrayView bytes)
     {
@@ -164,8 +164,8 @@ struct FtpClient::Transfer
         auto* transfer = static_cast<Transfer*>(self);
         const qint64 length = transfer->source->read(buffer, qint64(size * count));
         if (length < 0) {
-            transfer->localError =
-                QStringLiteral("cannot read %1: %2").arg(transfer->source->fileName(), transfer->source->errorString());
+            transfer->localError = QStringLiteral("cannot read %1: %2")
+                                       .arg(transfer->source->fileName(), transfer->source->errorString());
             return CURL_READFUNC_ABORT;
         }
         return size_t(length);
@@ -196,7 +196,7 @@ FtpErrorKind KindOf(CURLcode code, long replyCode, const char* errorText, bool c
         // curl words an orderly end of the control connection this way; a failed receive names
         // its reason ("Recv failure: ...").
         return std::strncmp(errorText, "response reading failed", 23) == 0 ? FtpErrorKind::ClosedByServer
-                                                                            : FtpErrorKind::Socket;
+                                                                           : FtpErrorKind::Socket;
     case CURLE_GOT_NOTHING:
         return FtpErrorKind::ClosedByServer;
     case CURLE_PARTIAL_FILE:
@@ -239,12 +239,14 @@ bool FtpClient::isConnected() const
 
 void FtpClient::connectToServer(const FtpSettings& settings)
 {
-    const QString context = QStringLiteral("Cannot log in to %1 as %2").arg(settings.serverName(), settings.userName);
+    const QString context =
+        QStringLiteral("Cannot log in to %1 as %2").arg(settings.serverName(), settings.userName);
     if (m_busy)
         throw FtpError(FtpErrorKind::Other, context + QStringLiteral(": the FTP client is busy"));
     dropSession();
     if (!IsUsableHost(settings.host))
-        throw FtpError(FtpErrorKind::Other, QStringLiteral("\"%1\" is not a usable server name").arg(settings.host));
+        throw FtpError(FtpErrorKind::Other,
+                       QStringLiteral("\"%1\" is not a usable server name").arg(settings.host));
     if (settings.port < 1 || settings.port > 65535)
         throw FtpError(FtpErrorKind::Other, QStringLiteral("%1 is not a usable port").arg(settings.port));
     if (HasLineBreakOrNul(settings.userName))
@@ -253,9 +255,10 @@ void FtpClient::connectToServer(const FtpSettings& settings)
         throw FtpError(FtpErrorKind::Other, QStringLiteral("The FTP password holds a line break"));
     if (settings.useTls && !settings.passive && ActiveTlsIsBroken())
         throw FtpError(FtpErrorKind::Other,
-                       context + QStringLiteral(": this libcurl (%1) cannot make active data connections with TLS; "
-                                                "use passive mode")
-                                     .arg(QString::fromLatin1(curl_version_info(CURLVERSION_NOW)->version)));
+                       context +
+                           QStringLiteral(": this libcurl (%1) cannot make active data connections with TLS; "
+                                          "use passive mode")
+                               .arg(QString::fromLatin1(curl_version_info(CURLVERSION_NOW)->version)));
 
     auto session = std::make_unique<Session>();
     session->settings = settings;
@@ -265,12 +268,14 @@ void FtpClient::connectToServer(const FtpSettings& settings)
         throw FtpError(FtpErrorKind::Other, context + QStringLiteral(": the FTP client cannot start"));
 
     CURLU* url = curl_url();
-    const QByteArray host = settings.host.contains(u':') ? '[' + settings.host.toUtf8() + ']' : settings.host.toUtf8();
+    const QByteArray host =
+        settings.host.contains(u':') ? '[' + settings.host.toUtf8() + ']' : settings.host.toUtf8();
     char* text = nullptr;
-    const bool built = url && curl_url_set(url, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK &&
-                       curl_url_set(url, CURLUPART_HOST, host.constData(), 0) == CURLUE_OK &&
-                       curl_url_set(url, CURLUPART_PORT, QByteArray::number(settings.port).constData(), 0) == CURLUE_OK &&
-                       curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK;
+    const bool built =
+        url && curl_url_set(url, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK &&
+        curl_url_set(url, CURLUPART_HOST, host.constData(), 0) == CURLUE_OK &&
+        curl_url_set(url, CURLUPART_PORT, QByteArray::number(settings.port).constData(), 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK;
     if (built) {
         session->baseUrl = QByteArray(text);
         if (session->baseUrl.endsWith('/'))
@@ -279,7 +284,8 @@ void FtpClient::connectToServer(const FtpSettings& settings)
     curl_free(text);
     curl_url_cleanup(url);
     if (!built)
-        throw FtpError(FtpErrorKind::Other, QStringLiteral("\"%1\" is not a usable server name").arg(settings.host));
+        throw FtpError(FtpErrorKind::Other,
+                       QStringLiteral("\"%1\" is not a usable server name").arg(settings.host));
 
     m_session = std::move(session);
     m_folder = FtpFolder();
@@ -313,7 +319,8 @@ void FtpClient::dropSession()
 void FtpClient::requireConnection(const QString& context)
 {
     if (m_busy)
-        throw FtpError(FtpErrorKind::Other, context + QStringLiteral(": the FTP client is busy with another command"));
+        throw FtpError(FtpErrorKind::Other,
+                       context + QStringLiteral(": the FTP client is busy with another command"));
     if (!m_session)
         throw FtpError(FtpErrorKind::Other, context + QStringLiteral(": not connected to the FTP server"));
     checkStillConnected(context);
@@ -335,7 +342,8 @@ void FtpClient::checkStillConnected(const QString& context)
         if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)
             return; // nothing waiting: the connection is up
         dropSession();
-        throw FtpError(FtpErrorKind::Socket, context + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+        throw FtpError(FtpErrorKind::Socket,
+                       context + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
     }
     if (count == 0) {
         dropSession();
@@ -346,8 +354,8 @@ void FtpClient::checkStillConnected(const QString& context)
     // Between commands a server speaks unasked only to say that it is closing (421).
     const QString reply = Printable(QByteArray(peeked, qsizetype(count)));
     dropSession();
-    throw FtpError(FtpErrorKind::ClosedByServer,
-                   context + QStringLiteral(": ") + ClosedByServerText() + QStringLiteral(" (") + reply + u')');
+    throw FtpError(FtpErrorKind::ClosedByServer, context + QStringLiteral(": ") + ClosedByServerText() +
+                                                     QStringLiteral(" (") + reply + u')');
 }
 
 void FtpClient::perform(const QString& context, const QByteArray& urlPath, Transfer& transfer)
@@ -427,8 +435,8 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
     const bool connectionLost = stopRequested || session.controlSocket == CURL_SOCKET_BAD;
     const long replyCode = session.replyCode();
     const QString reply = Printable(session.lastReply);
-    const QString curlText =
-        Printable(session.errorText[0] != '\0' ? QByteArray(session.errorText) : QByteArray(curl_easy_strerror(code)));
+    const QString curlText = Printable(session.errorText[0] != '\0' ? QByteArray(session.errorText)
+                                                                    : QByteArray(curl_easy_strerror(code)));
     const FtpErrorKind kind = KindOf(code, replyCode, session.errorText, connectionLost);
     if (connectionLost)
         dropSession(); // `session` is gone from here on
@@ -481,7 +489,8 @@ FtpClient::RunEnd FtpClient::run(Session& session, Transfer& transfer)
             }
             if (curl_multi_poll(session.multi, nullptr, 0, ProgressMilliseconds, nullptr) != CURLM_OK)
                 break;
-            if (m_progress && (transfer.done != reported || sinceProgress.elapsed() >= ProgressMilliseconds)) {
+            if (m_progress &&
+                (transfer.done != reported || sinceProgress.elapsed() >= ProgressMilliseconds)) {
                 sinceProgress.restart();
                 reported = transfer.done;
                 if (!m_progress(transfer.done, transfer.total))

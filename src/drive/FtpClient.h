@@ -19,7 +19,9 @@ enum class FtpTransferMode { Binary, Text };
 // disconnectFromServer. It keeps its own current folder (see FtpFolder) and walks the server there
 // before each command, so relative names behave as in an interactive session.
 //
-// Every failure throws FtpError; the password never appears in a message. When the control
+// Every failure throws FtpError; the password never appears in a message. Names that come from
+// outside (listings, station codes) are checked before anything is sent: a name where one entry
+// is meant passes FtpFolder::checkName, a folder path has no control character. When the control
 // connection is lost (closed by the server, a socket error, a cancel) the client is no longer
 // connected and every later command fails until connectToServer is called again: it never logs
 // in again behind the caller's back.
@@ -27,11 +29,12 @@ class FtpClient final
 {
 public:
     // Bytes moved so far by the running transfer and the bytes expected (0 when not known). Called
-    // while any command runs: when it starts, whenever data moved, and at least every 50 ms while
-    // it waits for the server, so the caller can keep its windows responsive; and once more when
-    // a command has ended well. Returning
-    // false cancels the command (FtpErrorKind::Cancelled) and ends the session; an exception from
-    // the handler ends the command and the session too, and passes on to the caller.
+    // while any command runs (soon after it starts, whenever data moved, and at least every 50 ms
+    // while it waits for the server) so the caller can keep its windows responsive, and once more
+    // when a command has ended well. Returning false cancels the command
+    // (FtpErrorKind::Cancelled) and ends the session; an exception from the handler ends the
+    // command and the session too, and passes on to the caller. The handler must not destroy the
+    // client.
     using ProgressHandler = std::function<bool(qint64 done, qint64 total)>;
 
     FtpClient();
@@ -79,10 +82,10 @@ private:
     struct Session;
     struct Transfer;
 
-    void requireConnection(const QString& context);
-    void checkStillConnected(const QString& context);
     enum class RunEnd { Finished, Cancelled, Broken };
 
+    void requireConnection(const QString& context);
+    void checkStillConnected(const QString& context);
     void perform(const QString& context, const QByteArray& urlPath, Transfer& transfer);
     RunEnd run(Session& session, Transfer& transfer);
     void dropSession();

@@ -33,8 +33,9 @@ QString Printable(const QString& text)
 FtpFolder FtpFolder::changedTo(const QString& path) const
 {
     if (HasControlCharacter(path))
-        throw FtpError(FtpErrorKind::Other,
-                       QStringLiteral("The server folder \"%1\" holds a control character").arg(Printable(path)));
+        throw FtpError(
+            FtpErrorKind::Other,
+            QStringLiteral("The server folder \"%1\" holds a control character").arg(Printable(path)));
     FtpFolder result = *this;
     if (path.startsWith(u'/')) {
         result.m_absolute = true;
@@ -82,8 +83,9 @@ void FtpFolder::checkName(const QString& name)
     if (name.isEmpty())
         throw FtpError(FtpErrorKind::Other, QStringLiteral("No server file or folder name was given"));
     if (HasControlCharacter(name))
-        throw FtpError(FtpErrorKind::Other,
-                       QStringLiteral("The server name \"%1\" holds a control character").arg(Printable(name)));
+        throw FtpError(
+            FtpErrorKind::Other,
+            QStringLiteral("The server name \"%1\" holds a control character").arg(Printable(name)));
     if (name.contains(u'/') || name.contains(u'\\') || name == u"." || name == u"..")
         throw FtpError(FtpErrorKind::Other,
                        QStringLiteral("\"%1\" is not the name of one server file or folder").arg(name));

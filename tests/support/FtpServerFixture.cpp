@@ -39,9 +39,9 @@ FtpServerFixture::FtpServerFixture(FtpServerOptions options) : m_options(std::mo
                   << m_work.filePath(QStringLiteral("key.pem"));
     } else {
         arguments << QStringLiteral("-m") << QStringLiteral("pyftpdlib") << QStringLiteral("-i") << host()
-                  << QStringLiteral("-p") << QStringLiteral("0") << QStringLiteral("-w") << QStringLiteral("-D")
-                  << QStringLiteral("-d") << m_root.path() << QStringLiteral("-u") << m_options.userName
-                  << QStringLiteral("-P") << m_options.password;
+                  << QStringLiteral("-p") << QStringLiteral("0") << QStringLiteral("-w")
+                  << QStringLiteral("-D") << QStringLiteral("-d") << m_root.path() << QStringLiteral("-u")
+                  << m_options.userName << QStringLiteral("-P") << m_options.password;
     }
     m_process.setProgram(Python);
     m_process.setArguments(arguments);
@@ -52,7 +52,8 @@ FtpServerFixture::FtpServerFixture(FtpServerOptions options) : m_options(std::mo
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_process.start();
     if (!m_process.waitForStarted())
-        throw std::runtime_error("cannot start " + Python.toStdString() + ": " + m_process.errorString().toStdString());
+        throw std::runtime_error("cannot start " + Python.toStdString() + ": " +
+                                 m_process.errorString().toStdString());
     waitForPort();
 }
 
@@ -66,13 +67,14 @@ void FtpServerFixture::makeCertificate()
     m_caFile = m_work.filePath(QStringLiteral("cert.pem"));
     QProcess openssl;
     openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(OpenSsl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                            QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                            QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                            QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                            QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                            QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"), QStringLiteral("-keyout"),
-                            m_work.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"), m_caFile});
+    openssl.start(OpenSsl,
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"), QStringLiteral("-keyout"),
+                   m_work.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"), m_caFile});
     if (!openssl.waitForFinished(StartSeconds * 1000) || openssl.exitStatus() != QProcess::NormalExit ||
         openssl.exitCode() != 0)
         throw std::runtime_error("cannot make a test certificate: " + openssl.readAll().toStdString());
@@ -80,7 +82,8 @@ void FtpServerFixture::makeCertificate()
 
 void FtpServerFixture::waitForPort()
 {
-    static const QRegularExpression started(QStringLiteral(">>> starting FTP(?:\\+SSL)? server on 127\\.0\\.0\\.1:(\\d+)"));
+    static const QRegularExpression started(
+        QStringLiteral(">>> starting FTP(?:\\+SSL)? server on 127\\.0\\.0\\.1:(\\d+)"));
     QDeadlineTimer deadline(StartSeconds * 1000);
     while (!deadline.hasExpired()) {
         const QRegularExpressionMatch match = started.match(log());

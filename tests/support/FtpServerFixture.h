@@ -43,7 +43,10 @@ public:
     // Local path of `relative` ("Polling/Out/0001") inside the served folder.
     QString serverPath(const QString& relative) const { return m_root.filePath(relative); }
     // Writes a file straight into the served folder (folders made as needed); returns its path.
-    QString writeFile(const QString& relative, const QByteArray& bytes) const { return m_root.write(relative, bytes); }
+    QString writeFile(const QString& relative, const QByteArray& bytes) const
+    {
+        return m_root.write(relative, bytes);
+    }
     // The bytes of a file in the served folder (empty when it is missing).
     QByteArray readFile(const QString& relative) const { return m_root.read(relative); }
     // The certificate the TLS server shows (empty without TLS).
