@@ -125,6 +125,7 @@ struct FtpClient::Transfer
     QFile* source = nullptr;
     QFile* target = nullptr;
     QByteArray* listing = nullptr;
+    bool namesOnly = false; // NLST instead of LIST
     QString localError; // a local read or write that failed
     CURLcode result = CURLE_OK;
     qint64 done = 0;  // bytes moved so far
@@ -402,6 +403,8 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
         curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 1L);
     if (transfer.noBody)
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    if (transfer.namesOnly)
+        curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> commands(nullptr, &curl_slist_free_all);
     if (!transfer.command.isEmpty()) {
         // POSTQUOTE runs in the folder of the URL; QUOTE would run before the walk to it.
@@ -590,19 +593,31 @@ void FtpClient::deleteFile(const QString& name)
 
 QStringList FtpClient::listFolder()
 {
+    return listing(false);
+}
+
+QStringList FtpClient::listNames()
+{
+    return listing(true);
+}
+
+QStringList FtpClient::listing(bool namesOnly)
+{
+    const QString what = namesOnly ? QStringLiteral("the names in ") : QString();
     const QString context = m_folder.text().isEmpty()
-                                ? QStringLiteral("Cannot list the login folder")
-                                : QStringLiteral("Cannot list the server folder %1").arg(m_folder.text());
+                                ? QStringLiteral("Cannot list %1the login folder").arg(what)
+                                : QStringLiteral("Cannot list %1the server folder %2").arg(what, m_folder.text());
     requireConnection(context);
     QByteArray bytes;
     Transfer list;
     list.listing = &bytes;
+    list.namesOnly = namesOnly;
     perform(context, m_folder.urlPath(), list);
     QStringList lines;
     for (const QByteArray& line : bytes.split('\n')) {
-        const QByteArray trimmedEnd = line.endsWith('\r') ? line.chopped(1) : line;
-        if (!trimmedEnd.isEmpty())
-            lines << QString::fromUtf8(trimmedEnd);
+        const QByteArray withoutCr = line.endsWith('\r') ? line.chopped(1) : line;
+        if (!withoutCr.isEmpty())
+            lines << QString::fromUtf8(withoutCr);
     }
     return lines;
 }

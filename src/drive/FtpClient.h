@@ -77,6 +77,9 @@ public:
     // The lines of a detailed listing (LIST) of the current folder, as the server writes them;
     // empty lines are left out.
     QStringList listFolder();
+    // The names of the entries of the current folder (NLST), one per line as the server gives
+    // them, for picking files by a pattern.
+    QStringList listNames();
 
 private:
     struct Session;
@@ -88,6 +91,7 @@ private:
     void checkStillConnected(const QString& context);
     void perform(const QString& context, const QByteArray& urlPath, Transfer& transfer);
     RunEnd run(Session& session, Transfer& transfer);
+    QStringList listing(bool namesOnly);
     void dropSession();
 
     std::unique_ptr<Session> m_session;

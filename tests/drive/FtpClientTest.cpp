@@ -75,10 +75,11 @@ TEST_P(FtpClientModeTest, storesAndFetchesBinaryFilesByteForByte)
     client.makeFolder(QStringLiteral("in"));
     client.changeFolder(QStringLiteral("in"));
     client.storeFile(source, QStringLiteral("M-140105-0001.#CG"));
-    EXPECT_EQ(server.readFile(QStringLiteral("in/M-140105-0001.#CG")), payload);
+    // EXPECT_TRUE: a failure must not print 300 KiB of bytes
+    EXPECT_TRUE(server.readFile(QStringLiteral("in/M-140105-0001.#CG")) == payload);
 
     client.fetchFile(QStringLiteral("M-140105-0001.#CG"), local.filePath(QStringLiteral("back.#CG")));
-    EXPECT_EQ(local.read(QStringLiteral("back.#CG")), payload);
+    EXPECT_TRUE(local.read(QStringLiteral("back.#CG")) == payload);
 
     const QStringList lines = client.listFolder();
     ASSERT_EQ(lines.size(), 1);
@@ -104,7 +105,9 @@ TEST_F(FtpClientTest, textTransfersSendTypeAAndConvertLineEnds)
     // CR LF on the wire; this server keeps text with LF again.
     EXPECT_EQ(server.readFile(QStringLiteral("notes.txt")), QByteArray("one\ntwo\nthree"));
     const QString log = server.log();
-    EXPECT_LT(log.lastIndexOf(QStringLiteral("<- TYPE A")), log.indexOf(QStringLiteral("<- STOR notes.txt")));
+    const qsizetype store = log.indexOf(QStringLiteral("<- STOR notes.txt"));
+    ASSERT_GE(store, 0);
+    EXPECT_TRUE(log.left(store).contains(QStringLiteral("<- TYPE A")));
     EXPECT_EQ(server.countInLog(QStringLiteral("<- TYPE I")), 0);
 
     server.writeFile(QStringLiteral("dos.txt"), "x\r\ny\n");
@@ -227,6 +230,20 @@ TEST_F(FtpClientTest, listsTheCurrentFolderAsTheServerWritesIt)
     EXPECT_TRUE(package.contains(QStringLiteral(" 4 "))) << package.toStdString();
     EXPECT_TRUE(lineOf(QStringLiteral("with blank.txt")).startsWith(u'-'));
     EXPECT_TRUE(lineOf(QStringLiteral("sub")).startsWith(u'd'));
+}
+
+TEST_F(FtpClientTest, listsTheNamesOfTheCurrentFolder)
+{
+    server.writeFile(QStringLiteral("EOD/0001/M20140303.DBF"), "day");
+    server.writeFile(QStringLiteral("EOD/0001/with blank.txt"), "");
+    QDir(server.serverPath(QStringLiteral("EOD/0001"))).mkdir(QStringLiteral("sub"));
+    connect();
+    client.changeFolder(QStringLiteral("EOD/0001"));
+    QStringList names = client.listNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("M20140303.DBF"), QStringLiteral("sub"),
+                                  QStringLiteral("with blank.txt")}));
+    EXPECT_EQ(server.countInLog(QStringLiteral("<- NLST")), 1);
 }
 
 TEST_F(FtpClientTest, aFetchNeverOverwritesALocalFileNorLeavesAPartOne)
@@ -611,10 +628,10 @@ TEST_F(FtpClientTlsTest, storesListsAndFetchesOverTls)
     client.connectToServer(server.settings());
     const QByteArray payload = BinaryPayload(100 * 1024);
     client.storeFile(local.write(QStringLiteral("p.#CG"), payload), QStringLiteral("p.#CG"));
-    EXPECT_EQ(server.readFile(QStringLiteral("p.#CG")), payload);
+    EXPECT_TRUE(server.readFile(QStringLiteral("p.#CG")) == payload);
     EXPECT_EQ(client.listFolder().size(), 1);
     client.fetchFile(QStringLiteral("p.#CG"), local.filePath(QStringLiteral("back")));
-    EXPECT_EQ(local.read(QStringLiteral("back")), payload);
+    EXPECT_TRUE(local.read(QStringLiteral("back")) == payload);
     EXPECT_EQ(server.countInLog(QStringLiteral("<- AUTH TLS")), 1);
     EXPECT_GT(server.countInLog(QStringLiteral("<- PROT P")), 0);
     EXPECT_EQ(server.loginCount(), 1);
@@ -655,6 +672,6 @@ TEST_F(FtpClientTlsTest, activeModeWorksOrIsRefusedWhereThisLibcurlCannotDoIt)
     }
     client.connectToServer(settings);
     client.storeFile(source, QStringLiteral("p.#CG"));
-    EXPECT_EQ(server.readFile(QStringLiteral("p.#CG")), payload);
+    EXPECT_TRUE(server.readFile(QStringLiteral("p.#CG")) == payload);
     EXPECT_GT(server.countInLog(QStringLiteral("<- EPRT")) + server.countInLog(QStringLiteral("<- PORT")), 0);
 }
