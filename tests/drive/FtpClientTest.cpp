@@ -187,6 +187,19 @@ TEST_F(FtpClientTest, aMissingFolderIsAnErrorAndTheSessionStaysWhereItWas)
     EXPECT_EQ(server.loginCount(), 1);
 }
 
+TEST_F(FtpClientTest, aWalkThatFailsHalfWayLeavesTheNextCommandInTheCurrentFolder)
+{
+    QDir(server.rootPath()).mkpath(QStringLiteral("a"));
+    QDir(server.rootPath()).mkpath(QStringLiteral("b"));
+    connect();
+    client.changeFolder(QStringLiteral("a"));
+    // The server gets into b before it refuses "missing", so it stands in b now.
+    (void)ErrorOf([&] { client.changeFolder(QStringLiteral("../b/missing")); });
+    client.storeFile(local.write(QStringLiteral("x"), "x"), QStringLiteral("x"));
+    EXPECT_TRUE(QFileInfo::exists(server.serverPath(QStringLiteral("a/x"))));
+    EXPECT_FALSE(QFileInfo::exists(server.serverPath(QStringLiteral("b/x"))));
+}
+
 // --- server files ---
 
 TEST_F(FtpClientTest, deletesAServerFileAndReportsAMissingOne)
