@@ -52,7 +52,8 @@ public:
     // The certificate the TLS server shows (empty without TLS).
     QString caFile() const { return m_caFile; }
 
-    // The server's log so far.
+    // The server's log so far. A command ("<- STOR name") is logged before the server answers it,
+    // so it is there once the client's call has returned.
     QString log() const;
     // Number of log lines holding `text`.
     int countInLog(const QString& text) const;
