@@ -9,6 +9,7 @@
 #include "data/FolderError.h"
 #include "data/PollingFolders.h"
 #include "data/Query.h"
+#include "log/EventLogTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,8 +60,7 @@ void dmDatabase::DataModuleCreate()
     EnsureFolder(m_customFieldFolder);
 
     const QString logParent = start + QStringLiteral("/Data/Log/Tarnwick");
-    const QString logFolder = logParent + QLatin1Char('/') + today.toString(QStringLiteral("yyyy")) +
-                              QLatin1Char('M') + today.toString(QStringLiteral("MM"));
+    const QString logFolder = EventLogTable::MonthFolder(start, today);
     EnsureFolder(logFolder, logParent);
     m_logFolder = logFolder;
 
@@ -83,8 +83,8 @@ void dmDatabase::DataModuleCreate()
 
 void dmDatabase::openEventLog()
 {
-    // The monthly event-log table (src/log) is pointed at logFolder(), created when its file is
-    // missing, and opened here.
+    // A table that cannot be opened stays closed: every record then reports why, after its line.
+    m_logTable.open(m_logFolder);
 }
 
 bool dmDatabase::MakePollingFolders(const QString& stationQuery)

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Table.h"
+#include "log/EventLogTable.h"
 
 #include <QString>
 
@@ -45,6 +46,9 @@ public:
     // MAS_STORE through QDBStore, opened by DataModuleCreate.
     Table& storeMaster() { return *m_storeMaster; }
 
+    // The event log of the month; closed when its folder could not be made.
+    EventLogTable& logTable() { return m_logTable; }
+
     const QString& customFieldFolder() const { return m_customFieldFolder; }
     // The log folder of the month the program started in; empty until it has been made.
     const QString& logFolder() const { return m_logFolder; }
@@ -67,6 +71,7 @@ private:
     Connection m_store{QStringLiteral("QDBStore")};
     Connection m_ctrLog{QStringLiteral("QDBCtrLog")};
     std::unique_ptr<Table> m_storeMaster;
+    EventLogTable m_logTable;
     QString m_customFieldFolder;
     QString m_logFolder;
 };

@@ -80,6 +80,8 @@ TEST_F(DataModuleTest, creationMakesItsFoldersAndOpensTheStoreMaster)
     EXPECT_TRUE(QFileInfo(m_start.filePath(QStringLiteral("Data/Tarnwick/CustomField"))).isDir());
     EXPECT_EQ(module.logFolder(), m_start.filePath(QStringLiteral("Data/Log/Tarnwick/2014M01")));
     EXPECT_TRUE(QFileInfo(module.logFolder()).isDir());
+    EXPECT_TRUE(module.logTable().isOpen());
+    EXPECT_TRUE(QFileInfo::exists(module.logFolder() + QStringLiteral("/PdoxTbl.db")));
     ASSERT_TRUE(module.storeMaster().isOpen());
     EXPECT_EQ(module.storeMaster().lookup(QStringLiteral("M_CODE"), QStringLiteral("S002"), QStringLiteral("M_DESC")),
               QVariant(QStringLiteral("Second store")));
@@ -101,6 +103,7 @@ TEST_F(DataModuleTest, aLogFolderThatCannotBeMadeNamesItsParentAndSkipsTheRest)
                   QStringLiteral("Cannot create ") + m_start.filePath(QStringLiteral("Data/Log/Tarnwick")));
     }
     EXPECT_TRUE(module.logFolder().isEmpty());
+    EXPECT_FALSE(module.logTable().isOpen());
     EXPECT_FALSE(module.storeMaster().isOpen());
 }
 
