@@ -50,8 +50,9 @@ const QString Columns = QStringLiteral(
     "M_BRAND CHAR(10), M_CATEGORY CHAR(10), M_DEPARTMENT CHAR(10), M_UNITCOST NUMERIC(15,4), "
     "M_PRICE NUMERIC(15,2), M_QTY DOUBLE PRECISION, M_UPDATE DATE, M_STAMP TIMESTAMP, M_ACTIVE CHAR(1)");
 
-const QString ColumnNames = QStringLiteral("M_PLULINKID, M_CODE, M_DESC, M_ODESC, M_BRAND, M_CATEGORY, M_DEPARTMENT, "
-                                           "M_UNITCOST, M_PRICE, M_QTY, M_UPDATE, M_STAMP, M_ACTIVE");
+const QString ColumnNames =
+    QStringLiteral("M_PLULINKID, M_CODE, M_DESC, M_ODESC, M_BRAND, M_CATEGORY, M_DEPARTMENT, "
+                   "M_UNITCOST, M_PRICE, M_QTY, M_UPDATE, M_STAMP, M_ACTIVE");
 
 ConnectionParams params(const QString& path)
 {
@@ -80,21 +81,22 @@ void recreateTable(Connection& connection, const QString& table)
 }
 
 // Rows with keys first, first + step, ... (count of them), written by the engine itself.
-void fill(Connection& connection, const QString& table, int count, int first, int step, const QString& flavour)
+void fill(Connection& connection, const QString& table, int count, int first, int step,
+          const QString& flavour)
 {
-    connection.execute(QStringLiteral(
-                           "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE K INTEGER; BEGIN "
-                           "WHILE (I < %1) DO BEGIN K = %2 + I * %3; "
-                           "INSERT INTO %4 (%5) VALUES (:K, 'PLU' || :K, 'Stock item number ' || :K || ' %6', "
-                           "'Other description of item ' || :K, 'BR' || MOD(:K, 50), 'CA' || MOD(:K, 20), "
-                           "'DP' || MOD(:K, 7), :K / 7.0, MOD(:K, 1000) + 0.99, :K * 0.5, "
-                           "DATEADD(MOD(:K, 365) DAY TO DATE '2014-01-01'), "
-                           "DATEADD(MOD(:K, 86400) SECOND TO TIMESTAMP '2014-01-01 00:00:00'), 'T'); "
-                           "I = I + 1; END END")
-                           .arg(count)
-                           .arg(first)
-                           .arg(step)
-                           .arg(table, ColumnNames, flavour));
+    connection.execute(
+        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE K INTEGER; BEGIN "
+                       "WHILE (I < %1) DO BEGIN K = %2 + I * %3; "
+                       "INSERT INTO %4 (%5) VALUES (:K, 'PLU' || :K, 'Stock item number ' || :K || ' %6', "
+                       "'Other description of item ' || :K, 'BR' || MOD(:K, 50), 'CA' || MOD(:K, 20), "
+                       "'DP' || MOD(:K, 7), :K / 7.0, MOD(:K, 1000) + 0.99, :K * 0.5, "
+                       "DATEADD(MOD(:K, 365) DAY TO DATE '2014-01-01'), "
+                       "DATEADD(MOD(:K, 86400) SECOND TO TIMESTAMP '2014-01-01 00:00:00'), 'T'); "
+                       "I = I + 1; END END")
+            .arg(count)
+            .arg(first)
+            .arg(step)
+            .arg(table, ColumnNames, flavour));
 }
 
 double cpuSeconds()
@@ -206,7 +208,8 @@ int main(int argc, char** argv)
     std::printf("Batch copy, %d rows of 13 columns, page size 16384, forced writes off, character set %s, "
                 "page buffers %s, best of %d runs\n",
                 rows, qPrintable(g_options.charSet),
-                g_options.buffers > 0 ? qPrintable(QString::number(g_options.buffers)) : "default", g_options.repeat);
+                g_options.buffers > 0 ? qPrintable(QString::number(g_options.buffers)) : "default",
+                g_options.repeat);
     const QString pathA = g_options.folder + QStringLiteral("/bench-a.fdb");
     const QString pathB = g_options.folder + QStringLiteral("/bench-b.fdb");
     createDatabase(pathA);
@@ -226,10 +229,11 @@ int main(int argc, char** argv)
         assignments << column + QStringLiteral(" = S.") + column;
         sourceValues << QStringLiteral("S.") + column;
     }
-    const QString merge = QStringLiteral("MERGE INTO MAS_STOCK_HALF T USING MAS_STOCK S ON T.M_PLULINKID = S.M_PLULINKID "
-                                         "WHEN MATCHED THEN UPDATE SET %1 WHEN NOT MATCHED THEN INSERT (%2) VALUES (%3)")
-                              .arg(assignments.join(QStringLiteral(", ")), ColumnNames,
-                                   sourceValues.join(QStringLiteral(", ")));
+    const QString merge =
+        QStringLiteral("MERGE INTO MAS_STOCK_HALF T USING MAS_STOCK S ON T.M_PLULINKID = S.M_PLULINKID "
+                       "WHEN MATCHED THEN UPDATE SET %1 WHEN NOT MATCHED THEN INSERT (%2) VALUES (%3)")
+            .arg(assignments.join(QStringLiteral(", ")), ColumnNames,
+                 sourceValues.join(QStringLiteral(", ")));
 
     Timing engineAppend, copyAppend, engineMerge, copyMerge;
     int appended = 0;
@@ -258,15 +262,17 @@ int main(int argc, char** argv)
             },
             [&] { merged = BatchMove(source, half, BatchMode::AppendUpdate).execute(); });
     }
-    std::printf("append:        INSERT INTO ... SELECT in one file %6.2f s cpu (%6.2f wall) | batch copy between "
-                "files %6.2f s cpu (%6.2f wall) | ratio %.2f cpu, %.2f wall (target >= 0.7) | %d rows\n",
-                engineAppend.cpu, engineAppend.wall, copyAppend.cpu, copyAppend.wall, engineAppend.cpu / copyAppend.cpu,
-                engineAppend.wall / copyAppend.wall, appended);
-    std::printf("append-update: MERGE in one file                  %6.2f s cpu (%6.2f wall) | batch copy between "
-                "files %6.2f s cpu (%6.2f wall) | ratio %.2f cpu, %.2f wall (target >= 0.5) | %d rows, %d in the "
-                "table\n",
-                engineMerge.cpu, engineMerge.wall, copyMerge.cpu, copyMerge.wall, engineMerge.cpu / copyMerge.cpu,
-                engineMerge.wall / copyMerge.wall, merged, countRows(b, QStringLiteral("MAS_STOCK_HALF")));
+    std::printf(
+        "append:        INSERT INTO ... SELECT in one file %6.2f s cpu (%6.2f wall) | batch copy between "
+        "files %6.2f s cpu (%6.2f wall) | ratio %.2f cpu, %.2f wall (target >= 0.7) | %d rows\n",
+        engineAppend.cpu, engineAppend.wall, copyAppend.cpu, copyAppend.wall,
+        engineAppend.cpu / copyAppend.cpu, engineAppend.wall / copyAppend.wall, appended);
+    std::printf(
+        "append-update: MERGE in one file                  %6.2f s cpu (%6.2f wall) | batch copy between "
+        "files %6.2f s cpu (%6.2f wall) | ratio %.2f cpu, %.2f wall (target >= 0.5) | %d rows, %d in the "
+        "table\n",
+        engineMerge.cpu, engineMerge.wall, copyMerge.cpu, copyMerge.wall, engineMerge.cpu / copyMerge.cpu,
+        engineMerge.wall / copyMerge.wall, merged, countRows(b, QStringLiteral("MAS_STOCK_HALF")));
     source.close();
     a.close();
     b.close();
@@ -274,8 +280,9 @@ int main(int argc, char** argv)
     QFile::remove(pathB);
 
     for (const int size : {10000, 1000000}) {
-        QStringList childArguments{QStringLiteral("--memory"), QString::number(size), QStringLiteral("--folder"),
-                                   g_options.folder, QStringLiteral("--charset"), g_options.charSet};
+        QStringList childArguments{QStringLiteral("--memory"),  QString::number(size),
+                                   QStringLiteral("--folder"),  g_options.folder,
+                                   QStringLiteral("--charset"), g_options.charSet};
         if (g_options.buffers > 0)
             childArguments << QStringLiteral("--buffers") << QString::number(g_options.buffers);
         QProcess child;
