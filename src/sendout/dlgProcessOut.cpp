@@ -1,0 +1,216 @@
+#include "sendout/dlgProcessOut.h"
+
+#include "app/AppContext.h"
+#include "app/ProfileFile.h"
+#include "app/WindowDrag.h"
+#include "data/DatabaseError.h"
+#include "data/dmDatabase.h"
+#include "log/dlgEvents.h"
+#include "log/dlgMessage.h"
+#include "registry/StationSql.h"
+#include "sendout/SendOutDialogDates.h"
+#include "sendout/SendOutRun.h"
+#include "transfer_ui/StoreListPanel.h"
+
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tarnwick {
+
+namespace {
+
+const QString DateFormat = QStringLiteral("dd/MM/yyyy");
+
+QDateEdit* dateEdit(const QString& name, QWidget* parent)
+{
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat(DateFormat);
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+} // namespace
+
+dlgProcessOut::dlgProcessOut(AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
+{
+    buildWindow();
+    m_run = std::make_unique<SendOutRun>(m_context, m_zero, *m_stores);
+    m_run->setProgressHandler([this](const SendOutProgress& progress) { showProgress(progress); });
+    FormCreate();
+}
+
+dlgProcessOut::~dlgProcessOut()
+{
+    // The run and the list read through the zero connections and the tables; both go first.
+    m_run.reset();
+    m_zero.close();
+}
+
+void dlgProcessOut::buildWindow()
+{
+    setObjectName(QStringLiteral("dlgProcessOut"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("[Tarnwick] - [Data Send Out]"));
+    resize(792, 573);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 8);
+    auto* titleRow = new QHBoxLayout;
+    auto* title = new QLabel(windowTitle(), this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(
+        QStringLiteral("background: #004080; color: white; font: bold 10pt \"Verdana\"; padding: 4px;"));
+    MakeWindowDraggableBy(title);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("ImageButtonClose"));
+    m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    connect(m_close, &QToolButton::clicked, this, &dlgProcessOut::cxButton2Click);
+    titleRow->addWidget(title, 1);
+    titleRow->addWidget(m_close);
+    outer->addLayout(titleRow);
+
+    auto* range = new QGroupBox(QStringLiteral("Data Set In Difference Mode"), this);
+    range->setObjectName(QStringLiteral("grpDateRange"));
+    auto* rangeRow = new QHBoxLayout(range);
+    m_dateFrom = dateEdit(QStringLiteral("dtpDateFrom"), range);
+    m_dateTo = dateEdit(QStringLiteral("dtpDateTo"), range);
+    rangeRow->addWidget(new QLabel(QStringLiteral("Date From :"), range));
+    rangeRow->addWidget(m_dateFrom);
+    rangeRow->addSpacing(16);
+    rangeRow->addWidget(new QLabel(QStringLiteral("To : (File Date)"), range));
+    rangeRow->addWidget(m_dateTo);
+    rangeRow->addStretch();
+    outer->addWidget(range);
+
+    m_stores = new StoreListPanel(m_context, TransferDialogKind::DataSendOut, this);
+    m_start = new QPushButton(QStringLiteral("Start"), this);
+    m_start->setObjectName(QStringLiteral("cxButton1"));
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cxButton2"));
+    m_log = new QPushButton(QStringLiteral("Log"), this);
+    m_log->setObjectName(QStringLiteral("cxButton5"));
+    m_stores->addDialogButtons({m_start, m_cancel}, {m_log});
+    outer->addWidget(m_stores, 1);
+
+    // Where a run stands: the station of the list and the job being sent.
+    m_progress = new QLabel(this);
+    m_progress->setObjectName(QStringLiteral("lblProgress"));
+    m_progress->setContentsMargins(8, 0, 8, 0);
+    outer->addWidget(m_progress);
+
+    connect(m_start, &QPushButton::clicked, this, &dlgProcessOut::cxButton1Click);
+    connect(m_cancel, &QPushButton::clicked, this, &dlgProcessOut::cxButton2Click);
+    connect(m_log, &QPushButton::clicked, this, &dlgProcessOut::cxButton5Click);
+}
+
+void dlgProcessOut::FormCreate()
+{
+    const QDate today = m_context.clock.today();
+    m_dateFrom->setDate(today);
+    m_dateTo->setDate(today);
+    SendOutDialogDates dates;
+    try {
+        dates = ReadSendOutDialogDates(*m_context.values.mainIni, today);
+    } catch (const ConversionError& error) {
+        // As for every dialog: the error is shown and the rest of the preparation is skipped.
+        m_context.messages.error(QString::fromUtf8(error.what()));
+        return;
+    }
+    m_dateFrom->setDate(dates.dateFrom);
+    m_dateTo->setDate(dates.dateTo);
+    m_dateFrom->setEnabled(dates.dateFromEditable);
+    m_stores->open();
+}
+
+QDate dlgProcessOut::dateFrom() const
+{
+    return m_dateFrom->date();
+}
+
+QDate dlgProcessOut::dateTo() const
+{
+    return m_dateTo->date();
+}
+
+void dlgProcessOut::cxButton1Click()
+{
+    if (m_running || !m_start->isEnabled())
+        return;
+    m_run->setDateRange(m_dateFrom->date(), m_dateTo->date());
+    if (m_run->check() != SendOutStart::Ready)
+        return;
+
+    m_running = true;
+    auto log = std::make_unique<dlgMessage>(m_context.database->logTable(), m_context.clock,
+                                            m_context.messages, this);
+    // Stays on until the dialog closes: the list after the run shows only the stations that send out.
+    m_stores->setStationFilter(SendOutStationFilter());
+    m_start->setEnabled(false);
+    m_cancel->setEnabled(false);
+    m_close->setEnabled(false);
+
+    m_run->run(*log);
+
+    m_running = false;
+    m_close->setEnabled(true);
+    m_cancel->setEnabled(true);
+    m_cancel->setFocus();
+    m_progress->clear();
+    log.reset();
+    try {
+        m_stores->FillStoreList();
+    } catch (const DatabaseError& error) {
+        m_context.messages.error(error.message());
+    }
+    // Start stays disabled: one send-out per opening of the dialog.
+}
+
+void dlgProcessOut::cxButton2Click()
+{
+    if (m_running)
+        return;
+    m_closing = true;
+    QDialog::reject();
+}
+
+void dlgProcessOut::cxButton5Click()
+{
+    ShowEventLog(m_context.database->logTable(), m_context.clock, m_context.messages, LogKindDataOut, this);
+}
+
+void dlgProcessOut::reject()
+{
+    // Escape and any other request to close are refused: Cancel is the way out.
+    if (m_closing)
+        QDialog::reject();
+}
+
+void dlgProcessOut::closeEvent(QCloseEvent* event)
+{
+    if (m_closing && !m_running)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void dlgProcessOut::showProgress(const SendOutProgress& progress)
+{
+    QString text = QStringLiteral("Store %1 of %2: %3")
+                       .arg(progress.row + 1)
+                       .arg(progress.rowCount)
+                       .arg(progress.station);
+    if (!progress.job.isEmpty())
+        text += QStringLiteral(" - ") + progress.job;
+    m_progress->setText(text);
+}
+
+} // namespace tarnwick
