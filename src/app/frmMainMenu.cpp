@@ -3,6 +3,7 @@
 #include "app/WindowDrag.h"
 #include "app/dlgSetupTools.h"
 #include "data/dmDatabase.h"
+#include "sendout/dlgProcessOut.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -382,8 +383,13 @@ void frmMainMenu::Panel0x2Click(MenuRow row)
         dialog.exec();
         break;
     }
-    case MenuRow::Settings:
     case MenuRow::DataSendOut:
+        if (m_context.database) {
+            dlgProcessOut dialog(m_context, this);
+            dialog.exec();
+        }
+        break;
+    case MenuRow::Settings:
     case MenuRow::DataSendIn:
     case MenuRow::Upload:
     case MenuRow::Download:
