@@ -3,6 +3,7 @@
 #include "app/WindowDrag.h"
 #include "app/dlgSetupTools.h"
 #include "data/dmDatabase.h"
+#include "registry/dlgStoreOptions.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -393,8 +394,10 @@ void frmMainMenu::Panel0x2Click(MenuRow row)
 
 void frmMainMenu::ImageBtn1x1Click()
 {
-    if (schedulerRunning())
+    if (schedulerRunning() || !m_context.database)
         return;
+    dlgStoreOptions dialog(m_context, this);
+    dialog.exec();
 }
 
 void frmMainMenu::ImageBtn1x2Click(Caller caller)
