@@ -46,7 +46,10 @@ bool CanKeepCopyFrom(const QString& station)
     return true;
 }
 
-StationEditor::StationEditor(StationStore& store, const ProgramValues& values) : m_store(store), m_values(values) {}
+StationEditor::StationEditor(StationStore& store, const ProgramValues& values)
+    : m_store(store), m_values(values)
+{
+}
 
 StationSettings StationEditor::open(const QString& code)
 {
@@ -77,11 +80,12 @@ bool StationEditor::save(const QString& code, const StationSettings& settings)
     if (settings.direction)
         active = ProcessDirectionLetter(*settings.direction);
     m_store.updateStation(code, active, settings.status.text());
-    if (CanKeepCopyFrom(code))
-        m_values.mainIni->writeString(CopyFromSection, code, settings.copyApp);
     for (const StationJobRow& job :
          JobsToSave(code, settings.choices, settings.status.priceLevel, settings.priceLevelList))
         m_store.appendJob(job);
+    // Last, so that a configuration file that cannot be written does not cost the station its jobs.
+    if (CanKeepCopyFrom(code))
+        m_values.mainIni->writeString(CopyFromSection, code, settings.copyApp);
     return true;
 }
 

@@ -60,10 +60,10 @@ public:
     // station. A station without a row reads as nothing chosen.
     StationSettings open(const QString& code);
 
-    // Writes the station back: its jobs (deleted first, then the SELPRC row and every chosen job),
-    // its row (direction when chosen, settings string) and its COPY_FROM entry. False, with nothing
-    // written, when the station row is gone. Throws DatabaseError or ProfileWriteError; when the
-    // job DELETE fails nothing has been changed.
+    // Writes the station back: its old jobs are deleted, its row gets the direction (when chosen)
+    // and the settings string, the SELPRC row and every chosen job are appended, and last the
+    // COPY_FROM entry is written. False, with nothing written, when the station row is gone.
+    // Throws DatabaseError or ProfileWriteError; when the job DELETE fails nothing has changed.
     bool save(const QString& code, const StationSettings& settings);
 
 private:

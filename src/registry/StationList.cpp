@@ -29,7 +29,8 @@ QList<StationListRow> StationListRows(const QList<StationRow>& stations, const Q
     for (const StationRow& station : stations) {
         const auto description = descriptions.constFind(station.store);
         rows << StationListRow{station.store,
-                               description == descriptions.constEnd() ? QStringLiteral("Error#") : *description,
+                               description == descriptions.constEnd() ? QStringLiteral("Error#")
+                                                                      : *description,
                                StationListDate(station.connect),
                                StationListDate(station.processOut),
                                StationListDate(station.processIn),

@@ -77,7 +77,8 @@ void StationStore::appendStation(const StationRow& row)
     table.post();
 }
 
-bool StationStore::updateStation(const QString& code, const std::optional<QString>& active, const QString& status)
+bool StationStore::updateStation(const QString& code, const std::optional<QString>& active,
+                                 const QString& status)
 {
     Table table(m_stock, StationTable);
     openStationRows(table, code);
@@ -160,7 +161,8 @@ void StationStore::appendAddedStore(const QString& code, const QString& addedSto
     table.post();
 }
 
-bool StationStore::replaceAddedStore(const QString& code, const QString& addedStore, const QString& replacement)
+bool StationStore::replaceAddedStore(const QString& code, const QString& addedStore,
+                                     const QString& replacement)
 {
     Table table(m_stock, StationAddTable);
     openStationRows(table, code);

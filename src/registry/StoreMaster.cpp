@@ -22,7 +22,8 @@ QList<StoreMasterRow> ReadStoreMaster(Connection& system)
     return rows;
 }
 
-QList<StoreMasterRow> StoresWithoutStation(const QList<StoreMasterRow>& stores, const QStringList& stationCodes)
+QList<StoreMasterRow> StoresWithoutStation(const QList<StoreMasterRow>& stores,
+                                           const QStringList& stationCodes)
 {
     const QSet<QString> stations(stationCodes.begin(), stationCodes.end());
     QList<StoreMasterRow> result;

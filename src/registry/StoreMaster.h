@@ -24,7 +24,8 @@ struct StoreMasterRow
 QList<StoreMasterRow> ReadStoreMaster(Connection& system);
 
 // The stores that are not stations yet (no `P_STORE` equal to their code), in `M_CODE` order.
-QList<StoreMasterRow> StoresWithoutStation(const QList<StoreMasterRow>& stores, const QStringList& stationCodes);
+QList<StoreMasterRow> StoresWithoutStation(const QList<StoreMasterRow>& stores,
+                                           const QStringList& stationCodes);
 
 // A station's store row as the Store Properties dialog shows it, from the store query.
 struct StationStoreInfo

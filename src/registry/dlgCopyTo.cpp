@@ -84,8 +84,8 @@ void dlgCopyTo::FormCreate()
         else
             master.refresh();
         for (master.first(); !master.eof(); master.next()) {
-            auto* item = new QTreeWidgetItem(
-                {master.field(QStringLiteral("M_Code")).asString(), master.field(QStringLiteral("M_Desc")).asString()});
+            auto* item = new QTreeWidgetItem({master.field(QStringLiteral("M_Code")).asString(),
+                                              master.field(QStringLiteral("M_Desc")).asString()});
             item->setCheckState(0, Qt::Checked);
             m_stores->addTopLevelItem(item);
         }

@@ -27,8 +27,8 @@ dlgSelectStore::dlgSelectStore(AppContext& context, QWidget* parent) : QDialog(p
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("ListViewStore"));
-    m_list->setHeaderLabels({QStringLiteral("Store"), QStringLiteral("Description"),
-                             QStringLiteral("Other Description")});
+    m_list->setHeaderLabels(
+        {QStringLiteral("Store"), QStringLiteral("Description"), QStringLiteral("Other Description")});
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);

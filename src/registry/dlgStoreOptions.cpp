@@ -65,8 +65,8 @@ void dlgStoreOptions::FormCreate()
 {
     // A change-days value that is no whole number is shown, and the list stays empty.
     try {
-        m_changedDays = m_context.values.mainIni->readNumber(QStringLiteral("GENERAL"), QStringLiteral("CHANGED_DAYS"),
-                                                             QStringLiteral("0"));
+        m_changedDays = m_context.values.mainIni->readNumber(
+            QStringLiteral("GENERAL"), QStringLiteral("CHANGED_DAYS"), QStringLiteral("0"));
     } catch (const std::exception& error) {
         showError(error);
         return;
@@ -91,8 +91,9 @@ void dlgStoreOptions::RefreshList()
             StationListRows(m_store.stations(), ReadStoreMaster(m_context.database->QDBStore()),
                             m_context.clock.now(), m_changedDays);
         for (const StationListRow& row : rows) {
-            m_list->addTopLevelItem(new QTreeWidgetItem({row.store, row.description, row.lastConnect, row.lastDataOut,
-                                                         row.lastDataIn, row.active, row.warning}));
+            m_list->addTopLevelItem(
+                new QTreeWidgetItem({row.store, row.description, row.lastConnect, row.lastDataOut,
+                                     row.lastDataIn, row.active, row.warning}));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     } catch (const std::exception& error) {
@@ -130,7 +131,8 @@ bool dlgStoreOptions::confirmed(const QString& key, const QString& question)
 
 void dlgStoreOptions::showStoreProperties(const QString& code)
 {
-    dlgStoreProperties dialog(m_context, code, [this] { RefreshList(); }, this);
+    dlgStoreProperties dialog(
+        m_context, code, [this] { RefreshList(); }, this);
     dialog.exec();
 }
 

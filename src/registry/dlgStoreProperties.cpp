@@ -27,8 +27,8 @@ namespace tarnwick {
 
 namespace {
 
-const QString NotFoundMessage =
-    QStringLiteral("Station Code Not Found !") + QLatin1Char('\n') + QStringLiteral("Please key in the valid station code.");
+const QString NotFoundMessage = QStringLiteral("Station Code Not Found !") + QLatin1Char('\n') +
+                                QStringLiteral("Please key in the valid station code.");
 
 // A store code picker over the store master: the code in the box, the columns in the drop-down.
 void fillStorePicker(QComboBox* picker, const QList<StoreMasterRow>& stores, const QStringList& headers)
@@ -82,7 +82,8 @@ dlgStoreProperties::dlgStoreProperties(AppContext& context, const QString& stati
 {
     setObjectName(QStringLiteral("dlgStoreProperties"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral("[Tarnwick] - [Store Properties]") + QLatin1Char('[') + station + QLatin1Char(']'));
+    setWindowTitle(QStringLiteral("[Tarnwick] - [Store Properties]") + QLatin1Char('[') + station +
+                   QLatin1Char(']'));
     resize(820, 600);
 
     auto* layout = new QVBoxLayout(this);
@@ -208,14 +209,16 @@ void dlgStoreProperties::FormShow()
             m_storeType->setText(info->typeDescription);
         }
         const QList<StoreMasterRow> stores = ReadStoreMaster(m_context.database->QDBStore());
-        fillStorePicker(m_copyApp, stores,
-                        {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Other Description")});
+        fillStorePicker(
+            m_copyApp, stores,
+            {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Other Description")});
         fillStorePicker(m_addedStorePicker, stores, {QStringLiteral("CODE"), QStringLiteral("Description")});
 
         loadStation();
 
         const ProgramValues& values = m_context.values;
-        m_pageList->addItems(StorePropertiesPageNames(values.mainStore, values.informationCenter, values.stockPost));
+        m_pageList->addItems(
+            StorePropertiesPageNames(values.mainStore, values.informationCenter, values.stockPost));
         m_pageList->setCurrentRow(0);
     } catch (const std::exception& error) {
         m_context.messages.error(errorText(error));
@@ -248,7 +251,8 @@ void dlgStoreProperties::showSettings(const StationSettings& settings)
     const QList<JobCatalogRow>& catalog = JobCatalog();
     for (int index = 0; index < catalog.size(); ++index)
         m_jobPages.value(catalog.at(index).page)
-            ->setChoice(index, index < settings.choices.size() ? settings.choices.at(index) : TransferMode::None);
+            ->setChoice(index,
+                        index < settings.choices.size() ? settings.choices.at(index) : TransferMode::None);
 }
 
 StationSettings dlgStoreProperties::settings() const

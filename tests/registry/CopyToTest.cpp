@@ -46,7 +46,10 @@ protected:
         return std::make_unique<dlgCopyTo>(m_data.context(), row(text));
     }
 
-    static QTreeWidget* stores(dlgCopyTo& dialog) { return dialog.findChild<QTreeWidget*>(s("ListViewStore")); }
+    static QTreeWidget* stores(dlgCopyTo& dialog)
+    {
+        return dialog.findChild<QTreeWidget*>(s("ListViewStore"));
+    }
 
     static void tick(dlgCopyTo& dialog, const QStringList& codes)
     {
@@ -86,7 +89,8 @@ TEST_F(CopyToTest, opensWithEveryStoreTickedAndTheRowAsFirstLogLine)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(list->topLevelItem(i)->checkState(0), Qt::Checked);
     EXPECT_EQ(logLines(*dialog), QStringList({s("REGION|SYS|MAS_REGION|1|Region Maintenance|A")}));
-    EXPECT_EQ(dialog->findChild<QLabel*>(s("lblCopyToRow"))->text(), s("REGION|SYS|MAS_REGION|1|Region Maintenance|A"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(s("lblCopyToRow"))->text(),
+              s("REGION|SYS|MAS_REGION|1|Region Maintenance|A"));
     EXPECT_EQ(dialog->findChild<QStackedWidget*>(s("PageControl"))->currentWidget(), list);
 
     button(*dialog, "btnUntick")->click();
@@ -112,11 +116,12 @@ TEST_F(CopyToTest, writesTheJobIntoEveryTickedStoreAndLogsEachStatement)
     tick(*dialog, {s("S02"), s("S03")});
     button(*dialog, "btnOK")->click();
 
-    const QString statement = s("UPDATE OR INSERT INTO POL_STATION_JOB (P_STORE,P_FILE,P_TYPE,P_TABLE,P_FILENO,P_DESC,"
-                                "P_STATUS) VALUES ('%1','REGION','SYS','MAS_REGION','1','Region Maintenance','A')");
-    EXPECT_EQ(logLines(*dialog), QStringList({s("REGION|SYS|MAS_REGION|1|Region Maintenance|A"),
-                                              statement.arg(s("S02")), statement.arg(s("S03")),
-                                              s("[Copy Completed]")}));
+    const QString statement =
+        s("UPDATE OR INSERT INTO POL_STATION_JOB (P_STORE,P_FILE,P_TYPE,P_TABLE,P_FILENO,P_DESC,"
+          "P_STATUS) VALUES ('%1','REGION','SYS','MAS_REGION','1','Region Maintenance','A')");
+    EXPECT_EQ(logLines(*dialog),
+              QStringList({s("REGION|SYS|MAS_REGION|1|Region Maintenance|A"), statement.arg(s("S02")),
+                           statement.arg(s("S03")), s("[Copy Completed]")}));
     // An existing job takes the row's kind, table, file number, description and letter.
     EXPECT_EQ(m_data.jobs(s("S02")), QStringList({s("QUOTAT|STK|STK_MLEDGER|11|Quotation Journal|A"),
                                                   s("REGION|SYS|MAS_REGION|1|Region Maintenance|A")}));
@@ -136,7 +141,8 @@ TEST_F(CopyToTest, modeNoneRemovesOnlyThatJournalJob)
     auto dialog = open("QUOTAT|STK|STK_MLEDGER|11|Quotation Journal|N");
     tick(*dialog, {s("S01")});
     button(*dialog, "btnOK")->click();
-    EXPECT_EQ(logLines(*dialog).at(1), s("DELETE FROM POL_STATION_JOB WHERE P_STORE='S01' AND P_FILE='QUOTAT'"));
+    EXPECT_EQ(logLines(*dialog).at(1),
+              s("DELETE FROM POL_STATION_JOB WHERE P_STORE='S01' AND P_FILE='QUOTAT'"));
     EXPECT_EQ(m_data.jobLetters(s("S01")), QStringList({s("SALESO=A")}));
     EXPECT_EQ(m_data.jobLetters(s("S02")), QStringList({s("QUOTAT=A"), s("REGION=I")}));
 }
@@ -181,11 +187,13 @@ TEST_F(CopyToTest, failingStatementIsLoggedAndTheOthersStillRun)
 TEST_F(CopyToTest, quotesInCodesAndListsStayValues)
 {
     m_data.addStore(s("O'B"), s("Quoted store"));
-    auto dialog = open("SELPRC|DAT|NORM','X');DELETE FROM POL_STATION_JOB;--|0|Selected Price Level - Store|-");
+    auto dialog =
+        open("SELPRC|DAT|NORM','X');DELETE FROM POL_STATION_JOB;--|0|Selected Price Level - Store|-");
     tick(*dialog, {s("O'B")});
     button(*dialog, "btnOK")->click();
     EXPECT_EQ(logLines(*dialog).last(), s("[Copy Completed]"));
     EXPECT_EQ(m_data.jobs(s("O'B")),
-              QStringList({s("SELPRC|DAT|NORM','X');DELETE FROM POL_STATION_JOB;--|0|Selected Price Level - Store|-")}));
+              QStringList({s(
+                  "SELPRC|DAT|NORM','X');DELETE FROM POL_STATION_JOB;--|0|Selected Price Level - Store|-")}));
     EXPECT_EQ(m_data.jobLetters(s("S01")), QStringList({s("QUOTAT=C"), s("SALESO=A")}));
 }

@@ -24,7 +24,8 @@ TEST(MainMenuStoreOptionsTest, actionButtonAndSideMenuRowOpenTheStationList)
     for (int i = 0; i < 2; ++i) {
         script.then<dlgStoreOptions>([&opened](dlgStoreOptions& dialog) {
             ++opened;
-            EXPECT_EQ(dialog.findChild<QTreeWidget*>(QStringLiteral("ListViewStore"))->topLevelItemCount(), 1);
+            EXPECT_EQ(dialog.findChild<QTreeWidget*>(QStringLiteral("ListViewStore"))->topLevelItemCount(),
+                      1);
             dialog.findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
         });
     }

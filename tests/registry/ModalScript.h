@@ -19,8 +19,7 @@ public:
     ModalScript();
     ~ModalScript() override;
 
-    template <typename Dialog>
-    void then(std::function<void(Dialog&)> action)
+    template <typename Dialog> void then(std::function<void(Dialog&)> action)
     {
         m_steps.push_back({Dialog::staticMetaObject.className(), [action](QDialog& dialog) {
                                if (auto* typed = qobject_cast<Dialog*>(&dialog))

@@ -31,5 +31,5 @@ TEST_P(CopyFromKeyTest, onlyCodesThatReadBackAsTheirOwnKey)
 INSTANTIATE_TEST_SUITE_P(Codes, CopyFromKeyTest,
                          ::testing::Values(KeyCase{"S001", true}, KeyCase{"O'B", true}, KeyCase{"A B", true},
                                            KeyCase{"", false}, KeyCase{"A=B", false}, KeyCase{" S01", false},
-                                           KeyCase{"S01 ", false}, KeyCase{"[S01]", false}, KeyCase{";S01", false},
-                                           KeyCase{"S0\n1", false}));
+                                           KeyCase{"S01 ", false}, KeyCase{"[S01]", false},
+                                           KeyCase{";S01", false}, KeyCase{"S0\n1", false}));

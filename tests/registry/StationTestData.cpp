@@ -30,33 +30,37 @@ void StationTestData::stock(const QString& sql)
     m_installation->execute(QStringLiteral("QDBStock"), sql);
 }
 
-void StationTestData::addStore(const QString& code, const QString& description, const QString& otherDescription,
-                               const QString& region, const QString& type)
+void StationTestData::addStore(const QString& code, const QString& description,
+                               const QString& otherDescription, const QString& region, const QString& type)
 {
-    m_installation->execute(QStringLiteral("QDBStore"),
-                            QStringLiteral("INSERT INTO MAS_STORE (M_CODE, M_DESC, M_ODESC, M_REGION, M_TYPE) "
-                                           "VALUES (%1, %2, %3, %4, %5)")
-                                .arg(q(code), q(description), q(otherDescription), nullable(region), nullable(type)));
+    m_installation->execute(
+        QStringLiteral("QDBStore"),
+        QStringLiteral("INSERT INTO MAS_STORE (M_CODE, M_DESC, M_ODESC, M_REGION, M_TYPE) "
+                       "VALUES (%1, %2, %3, %4, %5)")
+            .arg(q(code), q(description), q(otherDescription), nullable(region), nullable(type)));
 }
 
 void StationTestData::addRegion(const QString& code, const QString& description)
 {
-    m_installation->execute(QStringLiteral("QDBStore"), QStringLiteral("INSERT INTO MAS_REGION (M_CODE, M_DESC) "
-                                                                       "VALUES (%1, %2)")
-                                                            .arg(q(code), q(description)));
+    m_installation->execute(QStringLiteral("QDBStore"),
+                            QStringLiteral("INSERT INTO MAS_REGION (M_CODE, M_DESC) "
+                                           "VALUES (%1, %2)")
+                                .arg(q(code), q(description)));
 }
 
 void StationTestData::addStoreType(const QString& code, const QString& description)
 {
-    m_installation->execute(QStringLiteral("QDBStore"), QStringLiteral("INSERT INTO MAS_STORETYPE (M_CODE, M_DESC) "
-                                                                       "VALUES (%1, %2)")
-                                                            .arg(q(code), q(description)));
+    m_installation->execute(QStringLiteral("QDBStore"),
+                            QStringLiteral("INSERT INTO MAS_STORETYPE (M_CODE, M_DESC) "
+                                           "VALUES (%1, %2)")
+                                .arg(q(code), q(description)));
 }
 
 void StationTestData::addStation(const QString& code, const QString& active, const QString& status,
                                  const QString& processOut)
 {
-    stock(QStringLiteral("INSERT INTO POL_STATION (P_STORE, P_ACTIVE, P_STATUS, P_PROCESS_OUT) VALUES (%1, %2, %3, %4)")
+    stock(QStringLiteral(
+              "INSERT INTO POL_STATION (P_STORE, P_ACTIVE, P_STATUS, P_PROCESS_OUT) VALUES (%1, %2, %3, %4)")
               .arg(q(code), q(active), q(status), nullable(processOut)));
 }
 
@@ -64,16 +68,19 @@ void StationTestData::addJob(const QString& station, const QString& code, const 
 {
     const CatalogJob* job = FindCatalogJob(code);
     Q_ASSERT(job);
-    addRawJob(station, code, DatabaseKindText(job->kind), job->table, job->fileNumber, job->description, letter);
+    addRawJob(station, code, DatabaseKindText(job->kind), job->table, job->fileNumber, job->description,
+              letter);
 }
 
 void StationTestData::addRawJob(const QString& station, const QString& code, const QString& type,
                                 const QString& table, int fileNumber, const QString& description,
                                 const QString& letter)
 {
-    stock(QStringLiteral("INSERT INTO POL_STATION_JOB (P_STORE, P_FILE, P_TYPE, P_TABLE, P_FILENO, P_DESC, P_STATUS) "
-                         "VALUES (%1, %2, %3, %4, %5, %6, %7)")
-              .arg(q(station), q(code), q(type), q(table), QString::number(fileNumber), q(description), q(letter)));
+    stock(QStringLiteral(
+              "INSERT INTO POL_STATION_JOB (P_STORE, P_FILE, P_TYPE, P_TABLE, P_FILENO, P_DESC, P_STATUS) "
+              "VALUES (%1, %2, %3, %4, %5, %6, %7)")
+              .arg(q(station), q(code), q(type), q(table), QString::number(fileNumber), q(description),
+                   q(letter)));
 }
 
 void StationTestData::addAddedStore(const QString& station, const QString& addedStore)
@@ -98,9 +105,10 @@ QStringList StationTestData::rows(const QString& sql)
 
 QStringList StationTestData::jobs(const QString& station)
 {
-    return rows(QStringLiteral("SELECT P_FILE, P_TYPE, P_TABLE, P_FILENO, P_DESC, P_STATUS FROM POL_STATION_JOB "
-                               "WHERE P_STORE = %1 ORDER BY P_FILE")
-                    .arg(q(station)));
+    return rows(
+        QStringLiteral("SELECT P_FILE, P_TYPE, P_TABLE, P_FILENO, P_DESC, P_STATUS FROM POL_STATION_JOB "
+                       "WHERE P_STORE = %1 ORDER BY P_FILE")
+            .arg(q(station)));
 }
 
 QStringList StationTestData::jobLetters(const QString& station)
@@ -112,8 +120,9 @@ QStringList StationTestData::jobLetters(const QString& station)
 
 QStringList StationTestData::addedStores(const QString& station)
 {
-    return rows(QStringLiteral("SELECT P_STORE_ADD FROM POL_STATION_ADD WHERE P_STORE = %1 ORDER BY P_STORE_ADD")
-                    .arg(q(station)));
+    return rows(
+        QStringLiteral("SELECT P_STORE_ADD FROM POL_STATION_ADD WHERE P_STORE = %1 ORDER BY P_STORE_ADD")
+            .arg(q(station)));
 }
 
 QString StationTestData::station(const QString& code)

@@ -35,18 +35,15 @@ protected:
         m_data.addStation(s("S02"), s("O"));
         m_data.addJob(s("S01"), s("REGION"), s("A"));
         m_data.addJob(s("S01"), s("QUOTAT"), s("C"));
-        m_data.addRawJob(s("S01"), s("SELPRC"), s("DAT"), s("NORM,EM,DEAL"), 0, s("Selected Price Level - Store"),
-                         s("-"));
+        m_data.addRawJob(s("S01"), s("SELPRC"), s("DAT"), s("NORM,EM,DEAL"), 0,
+                         s("Selected Price Level - Store"), s("-"));
         m_data.addAddedStore(s("S01"), s("S07"));
         m_data.addAddedStore(s("S01"), s("S09"));
         m_data.addJob(s("S02"), s("STOCKX"), s("C"));
         m_data.addAddedStore(s("S02"), s("S05"));
     }
 
-    std::unique_ptr<dlgStoreOptions> open()
-    {
-        return std::make_unique<dlgStoreOptions>(m_data.context());
-    }
+    std::unique_ptr<dlgStoreOptions> open() { return std::make_unique<dlgStoreOptions>(m_data.context()); }
 
     static void press(QWidget* window, const char* button)
     {
@@ -247,7 +244,8 @@ struct ConfirmationCase
     bool done;
 };
 
-class StoreOptionsConfirmationTest : public StoreOptionsTest, public ::testing::WithParamInterface<ConfirmationCase>
+class StoreOptionsConfirmationTest : public StoreOptionsTest,
+                                     public ::testing::WithParamInterface<ConfirmationCase>
 {
 };
 
@@ -288,22 +286,22 @@ TEST_P(StoreOptionsConfirmationTest, asksOnlyWhenTheKeyIsYes)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, StoreOptionsConfirmationTest,
-    ::testing::Values(
-        ConfirmationCase{"btnCopy", "CONFIRM_COPY", "Y", MessageAnswer::No,
-                         "Are You Sure To Copy Station Properties ?", false},
-        ConfirmationCase{"btnCopy", "CONFIRM_COPY", "y", MessageAnswer::Yes,
-                         "Are You Sure To Copy Station Properties ?", true},
-        ConfirmationCase{"btnCopy", "CONFIRM_COPY", nullptr, MessageAnswer::No, nullptr, true},
-        ConfirmationCase{"btnPaste", "CONFIRM_PASTE", "y", MessageAnswer::No,
-                         "Are You Sure Paste To Station Properties ?", false},
-        ConfirmationCase{"btnPaste", "CONFIRM_PASTE", "Y", MessageAnswer::Yes,
-                         "Are You Sure Paste To Station Properties ?", true},
-        ConfirmationCase{"btnPaste", "CONFIRM_PASTE", "Yes", MessageAnswer::No, nullptr, true},
-        ConfirmationCase{"btnRemove", "CONFIRM_REMOVE", "Y", MessageAnswer::No, "Are You Sure To Remove Station ?",
-                         false},
-        ConfirmationCase{"btnRemove", "CONFIRM_REMOVE", "Y", MessageAnswer::Yes, "Are You Sure To Remove Station ?",
-                         true},
-        ConfirmationCase{"btnRemove", "CONFIRM_REMOVE", "N", MessageAnswer::No, nullptr, true}));
+    ::testing::Values(ConfirmationCase{"btnCopy", "CONFIRM_COPY", "Y", MessageAnswer::No,
+                                       "Are You Sure To Copy Station Properties ?", false},
+                      ConfirmationCase{"btnCopy", "CONFIRM_COPY", "y", MessageAnswer::Yes,
+                                       "Are You Sure To Copy Station Properties ?", true},
+                      ConfirmationCase{"btnCopy", "CONFIRM_COPY", nullptr, MessageAnswer::No, nullptr, true},
+                      ConfirmationCase{"btnPaste", "CONFIRM_PASTE", "y", MessageAnswer::No,
+                                       "Are You Sure Paste To Station Properties ?", false},
+                      ConfirmationCase{"btnPaste", "CONFIRM_PASTE", "Y", MessageAnswer::Yes,
+                                       "Are You Sure Paste To Station Properties ?", true},
+                      ConfirmationCase{"btnPaste", "CONFIRM_PASTE", "Yes", MessageAnswer::No, nullptr, true},
+                      ConfirmationCase{"btnRemove", "CONFIRM_REMOVE", "Y", MessageAnswer::No,
+                                       "Are You Sure To Remove Station ?", false},
+                      ConfirmationCase{"btnRemove", "CONFIRM_REMOVE", "Y", MessageAnswer::Yes,
+                                       "Are You Sure To Remove Station ?", true},
+                      ConfirmationCase{"btnRemove", "CONFIRM_REMOVE", "N", MessageAnswer::No, nullptr,
+                                       true}));
 
 struct NoSelectionCase
 {
@@ -311,7 +309,8 @@ struct NoSelectionCase
     MessageIcon icon;
 };
 
-class StoreOptionsNoSelectionTest : public StoreOptionsTest, public ::testing::WithParamInterface<NoSelectionCase>
+class StoreOptionsNoSelectionTest : public StoreOptionsTest,
+                                    public ::testing::WithParamInterface<NoSelectionCase>
 {
 };
 

@@ -6,6 +6,8 @@
 #include "StationTestData.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,8 +52,7 @@ protected:
         return std::make_unique<dlgStoreProperties>(m_data.context(), station, [this] { ++m_refreshes; });
     }
 
-    template <typename T>
-    static T* child(QWidget* window, const QString& name)
+    template <typename T> static T* child(QWidget* window, const QString& name)
     {
         T* found = window->findChild<T*>(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
@@ -102,7 +103,8 @@ TEST_F(StorePropertiesTest, generalPageShowsTheStationAndItsStore)
     auto* copyApp = child<QComboBox>(dialog.get(), s("cbCopyApp"));
     EXPECT_EQ(copyApp->count(), 3);
     EXPECT_EQ(copyApp->model()->headerData(2, Qt::Horizontal).toString(), s("Other Description"));
-    EXPECT_EQ(child<QStackedWidget>(dialog.get(), s("PageControl"))->currentWidget()->objectName(), s("PageGeneral"));
+    EXPECT_EQ(child<QStackedWidget>(dialog.get(), s("PageControl"))->currentWidget()->objectName(),
+              s("PageGeneral"));
     EXPECT_TRUE(m_data.messages().texts().isEmpty());
 }
 
@@ -144,7 +146,8 @@ protected:
         m_data.addJob(s("S01"), s("RETURN"), s("A"));
         m_data.addJob(s("S01"), s("ADJUST"), s("C"));
         m_data.addJob(s("S01"), s("SETUPX"), s("A"));
-        m_data.addRawJob(s("S01"), s("SELPRC"), s("DAT"), s("NORM,EM"), 0, s("Selected Price Level - Store"), s("-"));
+        m_data.addRawJob(s("S01"), s("SELPRC"), s("DAT"), s("NORM,EM"), 0, s("Selected Price Level - Store"),
+                         s("-"));
     }
 };
 
@@ -163,8 +166,10 @@ TEST_F(StorePropertiesRoundTripTest, loadsEveryRowFromItsJob)
     EXPECT_TRUE(choice(dialog.get(), "USERGR", "None")->isChecked());
     EXPECT_EQ(child<QLineEdit>(dialog.get(), s("edtPriceLevelList"))->text(), s("NORM,EM"));
     // The rows keep their captions: Stock AP 4 and 5 are RETURN and ADJUST.
-    EXPECT_EQ(child<QWidget>(dialog.get(), s("row_RETURN"))->findChild<QLabel*>()->text(), s("4. Supplier Stock Return"));
-    EXPECT_EQ(child<QWidget>(dialog.get(), s("row_ADJUST"))->findChild<QLabel*>()->text(), s("5. Stock Change"));
+    EXPECT_EQ(child<QWidget>(dialog.get(), s("row_RETURN"))->findChild<QLabel*>()->text(),
+              s("4. Supplier Stock Return"));
+    EXPECT_EQ(child<QWidget>(dialog.get(), s("row_ADJUST"))->findChild<QLabel*>()->text(),
+              s("5. Stock Change"));
 }
 
 TEST_F(StorePropertiesRoundTripTest, okWithoutChangesWritesTheSameJobsButTheOneNotOffered)
@@ -234,7 +239,8 @@ TEST_P(StorePropertiesSaveTest, chosenModeIsSavedWithTheCatalogValues)
 INSTANTIATE_TEST_SUITE_P(
     Rows, StorePropertiesSaveTest,
     ::testing::Values(
-        SaveCase{"MEASUR", "AllIfChange",
+        SaveCase{"MEASUR",
+                 "AllIfChange",
                  {s("MEASUR|APP|MAS_MEASUREMENT|2|Measurement Maintenance|I"),
                   s("MSMLNK|APP|MAS_MEASUREMENT_LINK|2|Measurement Link Maintenance|I")}},
         SaveCase{"RETURN", "All", {s("RETURN|STK|STK_MLEDGER|11|Return Outwards Journal|A")}},
@@ -262,7 +268,8 @@ TEST_F(StorePropertiesTest, selectedPriceLevelFieldTakesFortyCharactersWithItsHi
     field->setText(s("NORM,EM,DEAL,") + QString(40, QLatin1Char('X')));
     press(dialog.get(), "btnOK");
     EXPECT_EQ(m_data.jobs(s("S01")),
-              QStringList({s("SELPRC|DAT|NORM,EM,DEAL,XXXXXXXXXXXXXXXXXXXXXXXXXXX|0|Selected Price Level - Store|-")}));
+              QStringList({s(
+                  "SELPRC|DAT|NORM,EM,DEAL,XXXXXXXXXXXXXXXXXXXXXXXXXXX|0|Selected Price Level - Store|-")}));
 }
 
 TEST_F(StorePropertiesTest, columnHeadersChooseTheModeOnEveryRowThatOffersIt)
@@ -279,8 +286,8 @@ TEST_F(StorePropertiesTest, columnHeadersChooseTheModeOnEveryRowThatOffersIt)
     press(posMaintenance, "hdrDifference"); // only "7. Sales Discount" offers it
     press(dialog.get(), "btnOK");
     EXPECT_EQ(m_data.jobLetters(s("S01")),
-              QStringList({s("BARCOD=A"), s("REGION=I"), s("SALEDC=C"), s("SCALEX=A"), s("SETUPX=A"), s("STORET=I"),
-                           s("STOREX=I"), s("TERMCL=I")}));
+              QStringList({s("BARCOD=A"), s("REGION=I"), s("SALEDC=C"), s("SCALEX=A"), s("SETUPX=A"),
+                           s("STORET=I"), s("STOREX=I"), s("TERMCL=I")}));
 }
 
 TEST_F(StorePropertiesTest, jobPagesAreBuiltFromTheCatalog)
@@ -347,7 +354,8 @@ struct VisibilityCase
     bool addedStores;
 };
 
-class StorePropertiesVisibilityTest : public StorePropertiesTest, public ::testing::WithParamInterface<VisibilityCase>
+class StorePropertiesVisibilityTest : public StorePropertiesTest,
+                                      public ::testing::WithParamInterface<VisibilityCase>
 {
 };
 
@@ -369,9 +377,16 @@ TEST_P(StorePropertiesVisibilityTest, storeTypeDecidesRowsAndAddedStores)
 INSTANTIATE_TEST_SUITE_P(
     StoreTypes, StorePropertiesVisibilityTest,
     ::testing::Values(
-        VisibilityCase{"00", {}, {s("QUOTAT"), s("PURCHA"), s("MYMOVE"), s("REGION")},
-                       {s("SLSTRN"), s("TMSLOG"), s("SETUPX")}, true},
-        VisibilityCase{"10", {}, {s("REGION"), s("STOCKX")}, {s("QUOTAT"), s("SUPPLI"), s("PERIOD"), s("ACTLOG")}, false},
+        VisibilityCase{"00",
+                       {},
+                       {s("QUOTAT"), s("PURCHA"), s("MYMOVE"), s("REGION")},
+                       {s("SLSTRN"), s("TMSLOG"), s("SETUPX")},
+                       true},
+        VisibilityCase{"10",
+                       {},
+                       {s("REGION"), s("STOCKX")},
+                       {s("QUOTAT"), s("SUPPLI"), s("PERIOD"), s("ACTLOG")},
+                       false},
         VisibilityCase{"20", {}, {s("QUOTAT"), s("SLSTRN"), s("TMSLOG")}, {s("SETUPX")}, false},
         VisibilityCase{"30", {}, {s("TMSLOG")}, {}, true},
         VisibilityCase{"10", 2, {s("QUOTAT"), s("SUPPLI"), s("PERIOD"), s("ACTLOG")}, {s("TMSLOG")}, false},
@@ -577,29 +592,59 @@ TEST_P(StorePropertiesInstallationTest, opensSavesAndListsPagesAsTheInstallation
     EXPECT_EQ(data.station(s("S01")), s("T|") + c.afterSave);
 }
 
-const QStringList MainStorePages = {s("General"),        s("Store Setup"),    s("Security Setup"),
-                                   s("POS Maintenance"), s("Data Entry"),     s("Customer Profile"),
-                                   s("Stock AR"),        s("Stock AP"),       s("Stock Movement"),
-                                   s("POS Sales"),       s("Staff Management"), s("Other Setup")};
+const QStringList MainStorePages = {s("General"),         s("Store Setup"),      s("Security Setup"),
+                                    s("POS Maintenance"), s("Data Entry"),       s("Customer Profile"),
+                                    s("Stock AR"),        s("Stock AP"),         s("Stock Movement"),
+                                    s("POS Sales"),       s("Staff Management"), s("Other Setup")};
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, StorePropertiesInstallationTest,
-    ::testing::Values(
-        InstallationCase{"MainStore", {true, s("HQ"), false, true}, status("31", QLatin1Char('0')),
-                         status("31", QLatin1Char('0')), status("31", QLatin1Char('0')), true, true, true,
-                         MainStorePages},
-        InstallationCase{"InformationCenter", {true, s("HQ"), true, true}, status("3", QLatin1Char('0')),
-                         status("3", QLatin1Char('9')), status("39", QLatin1Char('0')), true, false, false,
-                         {s("General")}},
-        InstallationCase{"RemoteStore", {false, s("S01"), false, true}, status("23", QLatin1Char('0')),
-                         status("", QLatin1Char('9')), status("99", QLatin1Char('0')), false, false, true,
-                         {s("General"), s("Stock AR"), s("Stock AP"), s("Stock Movement"), s("POS Sales")}},
-        InstallationCase{"RemoteStoreWithoutStockPosting", {false, s("S01"), false, false}, s(""), s(""),
-                         status("99", QLatin1Char('0')), false, false, true,
-                         {s("General"), s("Stock AR"), s("Stock AP"), s("POS Sales")}},
-        InstallationCase{"RemoteInformationCenter", {false, s("S01"), true, false}, status("12", QLatin1Char('0')),
-                         status("1", QLatin1Char('9')), status("19", QLatin1Char('0')), true, false, false,
-                         {s("General"), s("Stock AR"), s("Stock AP"), s("POS Sales")}}),
+    ::testing::Values(InstallationCase{"MainStore",
+                                       {true, s("HQ"), false, true},
+                                       status("31", QLatin1Char('0')),
+                                       status("31", QLatin1Char('0')),
+                                       status("31", QLatin1Char('0')),
+                                       true,
+                                       true,
+                                       true,
+                                       MainStorePages},
+                      InstallationCase{"InformationCenter",
+                                       {true, s("HQ"), true, true},
+                                       status("3", QLatin1Char('0')),
+                                       status("3", QLatin1Char('9')),
+                                       status("39", QLatin1Char('0')),
+                                       true,
+                                       false,
+                                       false,
+                                       {s("General")}},
+                      InstallationCase{
+                          "RemoteStore",
+                          {false, s("S01"), false, true},
+                          status("23", QLatin1Char('0')),
+                          status("", QLatin1Char('9')),
+                          status("99", QLatin1Char('0')),
+                          false,
+                          false,
+                          true,
+                          {s("General"), s("Stock AR"), s("Stock AP"), s("Stock Movement"), s("POS Sales")}},
+                      InstallationCase{"RemoteStoreWithoutStockPosting",
+                                       {false, s("S01"), false, false},
+                                       s(""),
+                                       s(""),
+                                       status("99", QLatin1Char('0')),
+                                       false,
+                                       false,
+                                       true,
+                                       {s("General"), s("Stock AR"), s("Stock AP"), s("POS Sales")}},
+                      InstallationCase{"RemoteInformationCenter",
+                                       {false, s("S01"), true, false},
+                                       status("12", QLatin1Char('0')),
+                                       status("1", QLatin1Char('9')),
+                                       status("19", QLatin1Char('0')),
+                                       true,
+                                       false,
+                                       false,
+                                       {s("General"), s("Stock AR"), s("Stock AP"), s("POS Sales")}}),
     [](const ::testing::TestParamInfo<InstallationCase>& info) { return std::string(info.param.name); });
 
 TEST(StorePropertiesResetTest, resetAtOpeningStaysWhenTheDialogIsCancelled)
@@ -612,4 +657,21 @@ TEST(StorePropertiesResetTest, resetAtOpeningStaysWhenTheDialogIsCancelled)
         dialog.findChild<QPushButton*>(s("btnCancel"))->click();
     }
     EXPECT_EQ(data.station(s("S01")), s("T|") + status("3", QLatin1Char('9')));
+}
+
+TEST_F(StorePropertiesTest, configurationFileThatCannotBeWrittenDoesNotCostTheJobs)
+{
+    m_data.addStation(s("S01"));
+    auto dialog = open();
+    choice(dialog.get(), "REGION", "All")->click();
+    child<QComboBox>(dialog.get(), s("cbCopyApp"))->setEditText(s("S02"));
+    // A folder where the file should be cannot be written, whoever runs the test.
+    const QString ini = m_data.ini().path();
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkdir(ini));
+    press(dialog.get(), "btnOK");
+    ASSERT_EQ(m_data.messages().shown().size(), 1);
+    EXPECT_EQ(m_data.messages().shown().at(0).icon, MessageIcon::Error);
+    EXPECT_EQ(m_data.jobLetters(s("S01")), QStringList({s("REGION=A")}));
+    EXPECT_FALSE(m_data.ini().keyExists(s("COPY_FROM"), s("S01")));
 }
