@@ -120,11 +120,16 @@ void JobPageView::addRow(int catalogRow, QWidget* rows)
                 layout->addSpacing(ChoiceWidth);
                 continue;
             }
-            auto* choice = new QRadioButton(frame);
+            // Each choice sits centred under its column header.
+            auto* cell = new QWidget(frame);
+            cell->setFixedWidth(ChoiceWidth);
+            auto* cellLayout = new QHBoxLayout(cell);
+            cellLayout->setContentsMargins(0, 0, 0, 0);
+            auto* choice = new QRadioButton(cell);
             choice->setObjectName(QStringLiteral("rb_") + key + QLatin1Char('_') + modeName(mode));
-            choice->setFixedWidth(ChoiceWidth);
+            cellLayout->addWidget(choice, 0, Qt::AlignHCenter);
             row.choices->addButton(choice, int(mode));
-            layout->addWidget(choice);
+            layout->addWidget(cell);
         }
         row.choices->button(int(TransferMode::None))->setChecked(true);
     }
