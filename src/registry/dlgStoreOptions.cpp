@@ -1,6 +1,5 @@
 #include "registry/dlgStoreOptions.h"
 
-#include "data/DatabaseError.h"
 #include "data/dmDatabase.h"
 #include "registry/DialogTitleBar.h"
 #include "registry/StationList.h"
@@ -76,10 +75,8 @@ void dlgStoreOptions::FormCreate()
 
 void dlgStoreOptions::showError(const std::exception& error)
 {
-    if (const auto* databaseError = dynamic_cast<const DatabaseError*>(&error))
-        m_context.messages.error(databaseError->message());
-    else
-        m_context.messages.error(QString::fromUtf8(error.what()));
+    // Database errors carry the engine's own message as their text.
+    m_context.messages.error(QString::fromUtf8(error.what()));
 }
 
 void dlgStoreOptions::RefreshList()
