@@ -3,6 +3,7 @@
 #include "app/WindowDrag.h"
 #include "app/dlgSetupTools.h"
 #include "data/dmDatabase.h"
+#include "registry/dlgStoreOptions.h"
 #include "sendout/dlgProcessOut.h"
 
 #include <QApplication>
@@ -399,8 +400,10 @@ void frmMainMenu::Panel0x2Click(MenuRow row)
 
 void frmMainMenu::ImageBtn1x1Click()
 {
-    if (schedulerRunning())
+    if (schedulerRunning() || !m_context.database)
         return;
+    dlgStoreOptions dialog(m_context, this);
+    dialog.exec();
 }
 
 void frmMainMenu::ImageBtn1x2Click(Caller caller)
