@@ -143,7 +143,7 @@ int BatchMove::execute()
 
     IAttachment* sourceAttachment = m_source.connection()->attachment();
     IAttachment* targetAttachment = m_destination.connection()->attachment();
-    fb::Ref<ITransaction> target = fb::startTransaction(targetAttachment, fb::TransactionKind::BulkWrite);
+    fb::WriteTransaction target(*m_destination.connection(), fb::TransactionKind::BulkWrite);
     fb::Ref<ITransaction> source;
     fb::Ref<IStatement> insert;
     fb::Ref<IStatement> select;
@@ -242,12 +242,10 @@ int BatchMove::execute()
     } catch (const FbException& error) {
         rows.reset();
         fb::rollbackQuietly(source);
-        fb::rollbackQuietly(target);
         fb::raise(error);
     } catch (...) {
         rows.reset();
         fb::rollbackQuietly(source);
-        fb::rollbackQuietly(target);
         throw;
     }
     // The rows before a failing one stay: a failed statement undoes only itself.
@@ -255,7 +253,7 @@ int BatchMove::execute()
     select.reset();
     fb::rollbackQuietly(source);
     insert.reset();
-    fb::commit(target);
+    target.commit();
     if (m_destination.isOpen())
         m_destination.refresh();
     if (!failure.isEmpty())

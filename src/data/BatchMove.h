@@ -23,7 +23,8 @@ enum class BatchMode {
 //
 // The first row that breaks a key or cannot be converted ends the batch with a DatabaseError
 // carrying the engine's message; the rows before it stay. An open destination is read again
-// afterwards.
+// afterwards. Inside a TransactionScope on the destination's connection the copy belongs to the
+// scope's unit.
 class BatchMove final
 {
     Q_DISABLE_COPY_MOVE(BatchMove)
