@@ -100,11 +100,13 @@ Plan makePlan(BatchMode mode, const TableSchema& destination, const QStringList&
         // One source row against the destination: inserted only when no row holds its key.
         QStringList conditions;
         for (const QString& key : keys)
-            conditions << QStringLiteral("D.") + fb::quotedIdentifier(key) + QStringLiteral(" IS NOT DISTINCT FROM ?");
-        plan.statement = QStringLiteral("MERGE INTO ") + destination.quotedName() +
-                         QStringLiteral(" D USING RDB$DATABASE ON (") + conditions.join(QStringLiteral(" AND ")) +
-                         QStringLiteral(") WHEN NOT MATCHED THEN INSERT (") + columns.join(QStringLiteral(", ")) +
-                         QStringLiteral(") VALUES (") + markers(int(pairs.size())) + QLatin1Char(')');
+            conditions << QStringLiteral("D.") + fb::quotedIdentifier(key) +
+                              QStringLiteral(" IS NOT DISTINCT FROM ?");
+        plan.statement =
+            QStringLiteral("MERGE INTO ") + destination.quotedName() +
+            QStringLiteral(" D USING RDB$DATABASE ON (") + conditions.join(QStringLiteral(" AND ")) +
+            QStringLiteral(") WHEN NOT MATCHED THEN INSERT (") + columns.join(QStringLiteral(", ")) +
+            QStringLiteral(") VALUES (") + markers(int(pairs.size())) + QLatin1Char(')');
         for (const QString& key : keys)
             plan.paramSource.push_back(sourceOf(key));
         for (const auto& pair : pairs)

@@ -204,8 +204,10 @@ TEST_F(BatchMoveTest, appendNewMatchesOnTheIndexFieldsAndCopiesBlobs)
 {
     // CODE is the match: A01 is held (under another ID), Z99 is new and carries a note.
     m_package->execute(QStringLiteral("DELETE FROM ITEMS"));
-    m_package->execute(QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME) VALUES (11, 'A01', 'Green apple')"));
-    m_package->execute(QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME, NOTE) VALUES (12, 'Z99', 'Zucchini', 'long')"));
+    m_package->execute(
+        QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME) VALUES (11, 'A01', 'Green apple')"));
+    m_package->execute(
+        QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME, NOTE) VALUES (12, 'Z99', 'Zucchini', 'long')"));
     Query source(*m_package, QStringLiteral("SELECT * FROM ITEMS"));
     Table target(*m_local, QStringLiteral("ITEMS"));
     target.setIndexFieldNames(QStringLiteral("CODE"));

@@ -57,9 +57,10 @@ protected:
     }
 
     const QString m_itemsSql = QStringLiteral("SELECT ID, NAME FROM ITEMS ORDER BY ID");
-    const QStringList m_before{QStringLiteral("1|Apple"), QStringLiteral("2|Banana"), QStringLiteral("3|Cherry")};
-    const QStringList m_after{QStringLiteral("2|Plantain"), QStringLiteral("3|Cherry"), QStringLiteral("7|Cherry"),
-                              QStringLiteral("8|")};
+    const QStringList m_before{QStringLiteral("1|Apple"), QStringLiteral("2|Banana"),
+                               QStringLiteral("3|Cherry")};
+    const QStringList m_after{QStringLiteral("2|Plantain"), QStringLiteral("3|Cherry"),
+                              QStringLiteral("7|Cherry"), QStringLiteral("8|")};
     std::unique_ptr<Connection> m_local;
     std::unique_ptr<Connection> m_package;
 };
@@ -85,7 +86,8 @@ TEST_F(TransactionScopeTest, aScopeLeftWithoutCommitUndoesEveryChange)
     EXPECT_EQ(committedRows(m_itemsSql), m_before);
     // Without a scope every statement is committed at once again.
     m_local->execute(QStringLiteral("DELETE FROM ITEMS WHERE ID = 3"));
-    EXPECT_EQ(committedRows(m_itemsSql), (QStringList{QStringLiteral("1|Apple"), QStringLiteral("2|Banana")}));
+    EXPECT_EQ(committedRows(m_itemsSql),
+              (QStringList{QStringLiteral("1|Apple"), QStringLiteral("2|Banana")}));
 }
 
 TEST_F(TransactionScopeTest, aFailingBatchCopyAfterADeleteUndoesTheDeleteWhenTheUnitRollsBack)
@@ -100,7 +102,8 @@ TEST_F(TransactionScopeTest, aFailingBatchCopyAfterADeleteUndoesTheDeleteWhenThe
         unit.commit();
         FAIL() << "the copy did not fail";
     } catch (const DatabaseError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("violation of PRIMARY or UNIQUE KEY"))) << error.what();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("violation of PRIMARY or UNIQUE KEY")))
+            << error.what();
     }
     EXPECT_EQ(committedRows(m_itemsSql), m_before);
 }
@@ -109,11 +112,12 @@ TEST_F(TransactionScopeTest, aFailingStatementUndoesOnlyItselfAndTheUnitGoesOn)
 {
     TransactionScope unit(*m_local);
     m_local->execute(QStringLiteral("DELETE FROM ITEMS WHERE ID = 1"));
-    EXPECT_THROW(m_local->execute(QStringLiteral("INSERT INTO ITEMS (ID, CODE) VALUES (2, 'X')")), DatabaseError);
+    EXPECT_THROW(m_local->execute(QStringLiteral("INSERT INTO ITEMS (ID, CODE) VALUES (2, 'X')")),
+                 DatabaseError);
     m_local->execute(QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME) VALUES (1, 'A01', 'Quince')"));
     unit.commit();
-    EXPECT_EQ(committedRows(m_itemsSql),
-              (QStringList{QStringLiteral("1|Quince"), QStringLiteral("2|Banana"), QStringLiteral("3|Cherry")}));
+    EXPECT_EQ(committedRows(m_itemsSql), (QStringList{QStringLiteral("1|Quince"), QStringLiteral("2|Banana"),
+                                                      QStringLiteral("3|Cherry")}));
 }
 
 TEST_F(TransactionScopeTest, explicitRollbackEndsTheUnitAndACommitAfterItFails)
@@ -157,7 +161,8 @@ TEST_F(TransactionScopeTest, closingTheConnectionUndoesTheUnitAndTheScopeCannotC
     EXPECT_TRUE(next.isActive());
     m_local->execute(QStringLiteral("DELETE FROM ITEMS WHERE ID = 3"));
     next.commit();
-    EXPECT_EQ(committedRows(m_itemsSql), (QStringList{QStringLiteral("1|Apple"), QStringLiteral("2|Banana")}));
+    EXPECT_EQ(committedRows(m_itemsSql),
+              (QStringList{QStringLiteral("1|Apple"), QStringLiteral("2|Banana")}));
 }
 
 } // namespace
