@@ -31,6 +31,25 @@ QString StoreCondition(const QString& storeColumn, const PackageRange& range, co
     return terms.join(QStringLiteral(" or "));
 }
 
+QStringList KeyFieldList(const RangeMergeTable& table)
+{
+    QStringList fields;
+    for (const QString& field : table.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        fields << field.trimmed();
+    return fields;
+}
+
+QString LocalKeyQuery(const RangeMergeTable& table)
+{
+    QStringList columns = KeyFieldList(table);
+    for (const QString& column : {table.storeColumn, table.filterDateColumn}) {
+        if (!columns.contains(column, Qt::CaseInsensitive))
+            columns << column;
+    }
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+           table.table;
+}
+
 QString RangeFilter(const RangeMergeTable& table, const QString& storeCondition, const PackageRange& range)
 {
     if (!range.found)

@@ -43,6 +43,13 @@ PackageRange WithDefaultDates(PackageRange range, const QDate& today);
 QString StoreCondition(const QString& storeColumn, const PackageRange& range, const QString& ownStore,
                        const QStringList& addedStores);
 
+// The local rows that the removal from the package compares, reduced to what it needs: the key,
+// and the store and date columns for the filter
+// ("SELECT SALES_STORE, SALES_CTRNO, SALES_TRANSNO, SALES_OPERID, SALES_CloseDate FROM POS_SALES").
+QString LocalKeyQuery(const RangeMergeTable& table);
+// The key fields as a list.
+QStringList KeyFieldList(const RangeMergeTable& table);
+
 // The filter of the local table: the store condition, and, when the range query found a row,
 // "(" condition ") and SALES_CloseDate>='03/01/2014' and SALES_CloseDate<='03/05/2014'" (the
 // bounds compare as dates, both included).

@@ -12,6 +12,8 @@
 #include "sendin/ImportRuleSteps.h"
 #include "sendin/RangeMerge.h"
 
+#include <memory>
+
 namespace tarnwick {
 
 using namespace importsteps;
@@ -30,22 +32,25 @@ const QString OpenSuffix = QStringLiteral(".Open()");
 // The sales tables in the order they are applied; the first takes the job's table name.
 QList<SalesTable> SalesTables(const QString& jobTable)
 {
-    auto table = [](QString name, QString keys, QString store, QString date, QString filterDate, QString label,
-                    QString openFailure = OpenSuffix) {
-        return SalesTable{{std::move(name), std::move(keys), std::move(store), std::move(date), std::move(filterDate)},
-                          std::move(label),
-                          std::move(openFailure)};
+    auto table = [](QString name, QString keys, QString store, QString date, QString filterDate,
+                    QString label, QString openFailure = OpenSuffix) {
+        return SalesTable{
+            {std::move(name), std::move(keys), std::move(store), std::move(date), std::move(filterDate)},
+            std::move(label),
+            std::move(openFailure)};
     };
     return {
         table(jobTable, QStringLiteral("SALES_STORE;SALES_CTRNO;SALES_TRANSNO;SALES_OPERID"),
-              QStringLiteral("SALES_STORE"), QStringLiteral("SALES_CLOSEDATE"), QStringLiteral("SALES_CloseDate"),
-              QStringLiteral("Pos Sales (")),
+              QStringLiteral("SALES_STORE"), QStringLiteral("SALES_CLOSEDATE"),
+              QStringLiteral("SALES_CloseDate"), QStringLiteral("Pos Sales (")),
         table(QStringLiteral("POS_SALESDTL"), QStringLiteral("SDTL_STORE;SDTL_CTRNO;SDTL_TRANSNO;SDTL_SEQNO"),
-              QStringLiteral("SDTL_STORE"), QStringLiteral("SDTL_CLOSEDATE"), QStringLiteral("SDTL_CloseDate"),
-              QStringLiteral("Pos Sales Detail ("), QStringLiteral(".Opne()")),
+              QStringLiteral("SDTL_STORE"), QStringLiteral("SDTL_CLOSEDATE"),
+              QStringLiteral("SDTL_CloseDate"), QStringLiteral("Pos Sales Detail ("),
+              QStringLiteral(".Opne()")),
         table(QStringLiteral("POS_TRANSVOID"),
-              QStringLiteral("TV_STORE;TV_CTRNO;TV_TRANSNO;TV_VBSHIFT;TV_VOIDBY;TV_SEQNO"), QStringLiteral("TV_STORE"),
-              QStringLiteral("TV_CLOSEDATE"), QStringLiteral("TV_CloseDate"), QStringLiteral("Transaction Void (")),
+              QStringLiteral("TV_STORE;TV_CTRNO;TV_TRANSNO;TV_VBSHIFT;TV_VOIDBY;TV_SEQNO"),
+              QStringLiteral("TV_STORE"), QStringLiteral("TV_CLOSEDATE"), QStringLiteral("TV_CloseDate"),
+              QStringLiteral("Transaction Void (")),
         table(QStringLiteral("POS_SUBDTL"), QStringLiteral("SD_DTLLINK;SD_DTLSEQNO;SD_HMSEQNO;SD_SNSEQNO"),
               QStringLiteral("SD_STORE"), QStringLiteral("SD_CLOSEDATE"), QStringLiteral("SD_CloseDate"),
               QStringLiteral("Pos Sub Detail (")),
@@ -53,12 +58,12 @@ QList<SalesTable> SalesTables(const QString& jobTable)
               QStringLiteral("CI_STORE"), QStringLiteral("CI_CLOSEDATE"), QStringLiteral("CI_CloseDate"),
               QStringLiteral("Pos Close Information (")),
         table(QStringLiteral("POS_PAYMENT"), QStringLiteral("PYMT_STORE;PYMT_CTRNO;PYMT_TRANSNO;PYMT_SEQNO"),
-              QStringLiteral("PYMT_STORE"), QStringLiteral("PYMT_CLOSEDATE"), QStringLiteral("PYMT_CloseDate"),
-              QStringLiteral("Payment Details (")),
+              QStringLiteral("PYMT_STORE"), QStringLiteral("PYMT_CLOSEDATE"),
+              QStringLiteral("PYMT_CloseDate"), QStringLiteral("Payment Details (")),
         table(QStringLiteral("POS_PAYSUMM"),
               QStringLiteral("PYSUMM_STORE;PYSUMM_CTRNO;PYSUMM_DATETIME;PYSUMM_CODE;PYSUMM_SEQ"),
-              QStringLiteral("PYSUMM_STORE"), QStringLiteral("PYSUMM_CLOSEDATE"), QStringLiteral("PYSUMM_CloseDate"),
-              QStringLiteral("Payment Sum (")),
+              QStringLiteral("PYSUMM_STORE"), QStringLiteral("PYSUMM_CLOSEDATE"),
+              QStringLiteral("PYSUMM_CloseDate"), QStringLiteral("Payment Sum (")),
     };
 }
 
@@ -66,8 +71,8 @@ QList<SalesTable> SalesTables(const QString& jobTable)
 const RangeMergeTable* HistoryTable(const QString& jobTable)
 {
     static const RangeMergeTable tables[] = {
-        {QStringLiteral("CTRAUDIT"), QStringLiteral("AUD_CLOSEDATE;AUD_STORE;AUD_CODE"), QStringLiteral("AUD_STORE"),
-         QStringLiteral("AUD_CLOSEDATE"), QStringLiteral("AUD_CloseDate")},
+        {QStringLiteral("CTRAUDIT"), QStringLiteral("AUD_CLOSEDATE;AUD_STORE;AUD_CODE"),
+         QStringLiteral("AUD_STORE"), QStringLiteral("AUD_CLOSEDATE"), QStringLiteral("AUD_CloseDate")},
         {QStringLiteral("POS_ACTIVITIES"),
          QStringLiteral("OR_DATE;OR_STORE;OR_CTRNO;OR_CODE;OR_STATUS;OR_OPERID;OR_SHIFT;OR_TRANSNO;OR_RCPTNO;"
                         "OR_SEQNO;OR_DATETIME"),
@@ -81,7 +86,7 @@ const RangeMergeTable* HistoryTable(const QString& jobTable)
     return nullptr;
 }
 
-// Steps 2 to 5 of the range merge: the package's range and the local table's filter.
+// The range that the package covers, as the filter of the local rows.
 QString LocalFilter(ImportContext& context, Connection& package, const RangeMergeTable& table)
 {
     Query rangeQuery(package, RangeQuery(table));
@@ -94,31 +99,41 @@ QString LocalFilter(ImportContext& context, Connection& package, const RangeMerg
         range.high = rangeQuery.field(2).asString();
     }
     range = WithDefaultDates(range, context.clock.today());
-    return RangeFilter(table, StoreCondition(table.storeColumn, range, context.job.store, context.addedStores), range);
+    return RangeFilter(
+        table, StoreCondition(table.storeColumn, range, context.job.store, context.addedStores), range);
 }
 
-// Step 9 when the rows are appended: rows whose key the local table holds already (rows of further
+// The copy when the rows are appended: rows whose key the local table holds already (rows of further
 // stores, or outside the package's range) are skipped and reported, not an error that stops the table.
 void AppendPackageRows(ImportContext& context, Table& package, Table& local, const QString& skippedLabel)
 {
     BatchMove copy(package, local, BatchMode::AppendNew);
     copy.execute();
     if (copy.skippedCount() > 0)
-        NormalRecord(context, skippedLabel + QString::number(copy.skippedCount()) +
-                                  QStringLiteral(") already held, skipped"),
+        NormalRecord(context,
+                     skippedLabel + QString::number(copy.skippedCount()) +
+                         QStringLiteral(") already held, skipped"),
                      local.tableName());
+}
+
+// Removes from the package's work copy the rows whose key one of `localRows` holds. Only the
+// key columns are read, and each match is one delete by key on the work copy.
+void RemoveHeldRows(Dataset& localRows, Table& packageTable, const QStringList& keyFields)
+{
+    BatchMove removal(localRows, packageTable, BatchMode::Delete);
+    removal.setMappings(keyFields);
+    removal.execute();
 }
 
 void ApplySalesTable(ImportContext& context, const SalesTable& sales, bool mergeByKey)
 {
     const RangeMergeTable& merge = sales.merge;
     Connection& package = context.fromStk;
-    Table local(context.local.QDBStock(), merge.table);
-    local.setIndexFieldNames(merge.keyFields);
-    local.setFilter(LocalFilter(context, package, merge));
-    local.setFiltered(true);
+    Query localRows(context.local.QDBStock(), LocalKeyQuery(merge));
+    localRows.setFilter(LocalFilter(context, package, merge));
+    localRows.setFiltered(true);
     try {
-        local.open();
+        localRows.open();
     } catch (const DatabaseError& error) {
         ErrorRecord(context, merge.table + sales.openFailure, DataInMessage(error));
         return;
@@ -128,14 +143,16 @@ void ApplySalesTable(ImportContext& context, const SalesTable& sales, bool merge
     packageTable.setIndexFieldNames(merge.keyFields);
     packageTable.open();
     if (!packageTable.isEmpty())
-        BatchMove(local, packageTable, BatchMode::Delete).execute();
-    local.close();
+        RemoveHeldRows(localRows, packageTable, KeyFieldList(merge));
+    localRows.close();
 
     const int count = packageTable.recordCount();
     const QString description = sales.label + QString::number(count) + QLatin1Char(')');
     NormalRecord(context, description, QString());
     if (count == 0)
         return;
+    Table local(context.local.QDBStock(), merge.table);
+    local.setIndexFieldNames(merge.keyFields);
     try {
         if (mergeByKey)
             BatchMove(packageTable, local, BatchMode::AppendUpdate).execute();
@@ -169,14 +186,19 @@ void ProcessIn_HIS_31(ImportContext& context)
     const RangeMergeTable* history = HistoryTable(tableName);
     Connection& package = context.fromHis;
 
-    Table local(context.local.QDBCtrLog(), tableName);
+    // The local rows of the range (for another table: every local row, compared by the package
+    // table's primary key).
+    std::unique_ptr<Dataset> localRows;
+    if (history)
+        localRows = std::make_unique<Query>(context.local.QDBCtrLog(), LocalKeyQuery(*history));
+    else
+        localRows = std::make_unique<Table>(context.local.QDBCtrLog(), tableName);
     try {
         if (history) {
-            local.setIndexFieldNames(history->keyFields);
-            local.setFilter(LocalFilter(context, package, *history));
-            local.setFiltered(true);
+            localRows->setFilter(LocalFilter(context, package, *history));
+            localRows->setFiltered(true);
         }
-        local.open();
+        localRows->open();
     } catch (const DatabaseError& error) {
         ErrorRecord(context, tableName + OpenSuffix, DataInMessage(error));
     }
@@ -185,10 +207,10 @@ void ProcessIn_HIS_31(ImportContext& context)
     if (history)
         packageTable.setIndexFieldNames(history->keyFields);
     packageTable.open();
-    if (!local.isEmpty())
-        BatchMove(local, packageTable, BatchMode::Delete).execute();
-    local.close();
-    local.setFiltered(false);
+    if (!localRows->isEmpty())
+        RemoveHeldRows(*localRows, packageTable, history ? KeyFieldList(*history) : packageTable.keyFields());
+    localRows->close();
+    Table local(context.local.QDBCtrLog(), tableName);
 
     const int count = packageTable.recordCount();
     const QString description = CountDescription(context.job.description, count);

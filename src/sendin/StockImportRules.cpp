@@ -47,8 +47,8 @@ QString DocumentLetter(const QString& jobCode)
 QString DocumentFilter(const QString& jobCode)
 {
     if (jobCode == TransferJob)
-        return QStringLiteral("S_Document = ") + QuotedSql(QStringLiteral("O")) + QStringLiteral(" or S_DOCUMENT=") +
-               QuotedSql(QStringLiteral("B"));
+        return QStringLiteral("S_Document = ") + QuotedSql(QStringLiteral("O")) +
+               QStringLiteral(" or S_DOCUMENT=") + QuotedSql(QStringLiteral("B"));
     return QStringLiteral("S_Document = ") + QuotedSql(DocumentLetter(jobCode));
 }
 
@@ -58,13 +58,14 @@ QString RemoteDeleteSql(const QString& ledger, const QString& workTable, const I
     if (context.job.status == ModeAll)
         return QStringLiteral("DELETE From ") + ledger + QStringLiteral(" Where S_Document = ") +
                QuotedSql(DocumentLetter(context.job.file));
-    return QStringLiteral("DELETE From ") + ledger + QStringLiteral(" Where S_ID In (SELECT S_ID From ") + workTable +
-           QLatin1Char(')');
+    return QStringLiteral("DELETE From ") + ledger + QStringLiteral(" Where S_ID In (SELECT S_ID From ") +
+           workTable + QLatin1Char(')');
 }
 
 // Puts the package's rows of the journal into the emptied work table. True when they were read
 // and copied whole.
-bool FillWorkTable(ImportContext& context, const QString& ledger, const QString& workTable, const QString& message)
+bool FillWorkTable(ImportContext& context, const QString& ledger, const QString& workTable,
+                   const QString& message)
 {
     Connection& stock = context.local.QDBStock();
     bool whole = true;
@@ -135,7 +136,8 @@ void ApplyStoreTable(ImportContext& context)
     TransactionScope unit(stock);
     if (context.job.status == ModeAll) {
         const QString store = context.values.isMainStore() ? context.processedStore : context.job.store;
-        const QString sql = QStringLiteral("Delete From ") + table + QStringLiteral(" WHERE S_STORE=") + QuotedSql(store);
+        const QString sql =
+            QStringLiteral("Delete From ") + table + QStringLiteral(" WHERE S_STORE=") + QuotedSql(store);
         NormalRecord(context, sql, QStringLiteral("[DataIn] TmpStatusChg=A"));
         try {
             stock.execute(sql);
@@ -176,12 +178,14 @@ void ProcessIn_STK_LEDGER(ImportContext& context)
 
     // Lines first: both inserts test the headers, so a new document's lines and header come together.
     const bool added =
-        InsertNewDocuments(context, QStringLiteral("TMP_SLEDGER >> ") + context.job.description,
-                           QStringLiteral("Insert Into STK_SLedger Select * From Tmp_SLedger WHERE S_ID Not In "
-                                          "(SELECT S_ID From STK_MLedger)")) &&
-        InsertNewDocuments(context, QStringLiteral("TMP_MLEDGER >> ") + context.job.description,
-                           QStringLiteral("Insert Into Stk_MLedger Select * From Tmp_MLedger Where S_ID Not In "
-                                          "(SELECT S_ID From STK_MLedger)"));
+        InsertNewDocuments(
+            context, QStringLiteral("TMP_SLEDGER >> ") + context.job.description,
+            QStringLiteral("Insert Into STK_SLedger Select * From Tmp_SLedger WHERE S_ID Not In "
+                           "(SELECT S_ID From STK_MLedger)")) &&
+        InsertNewDocuments(
+            context, QStringLiteral("TMP_MLEDGER >> ") + context.job.description,
+            QStringLiteral("Insert Into Stk_MLedger Select * From Tmp_MLedger Where S_ID Not In "
+                           "(SELECT S_ID From STK_MLedger)"));
     if (!added) {
         unit.rollback();
         NotAppliedRecord(context);

@@ -27,10 +27,10 @@ protected:
         identity.informationCenter = informationCenter;
         m_site = std::make_unique<TestInstallation>(identity);
         const QString process = m_site->filePath(QStringLiteral("Package/"));
-        m_fromStk.setParams(
-            TestConnectionParams(TestInstallation::copySchemaDatabase(QStringLiteral("ZeroStk"), process + QStringLiteral("ZeroStk.FDB"))));
-        m_fromHis.setParams(
-            TestConnectionParams(TestInstallation::copySchemaDatabase(QStringLiteral("ZeroHis"), process + QStringLiteral("ZeroHis.FDB"))));
+        m_fromStk.setParams(TestConnectionParams(TestInstallation::copySchemaDatabase(
+            QStringLiteral("ZeroStk"), process + QStringLiteral("ZeroStk.FDB"))));
+        m_fromHis.setParams(TestConnectionParams(TestInstallation::copySchemaDatabase(
+            QStringLiteral("ZeroHis"), process + QStringLiteral("ZeroHis.FDB"))));
     }
 
     // The current job row as the package's station tables give it: the job rows are those of this
@@ -44,8 +44,9 @@ protected:
     ImportContext context(const StationJobRow& jobRow, const QStringList& addedStores = {},
                           const QString& processedStore = {})
     {
-        return ImportContext{m_site->database(), m_fromApp, m_fromSys, m_fromStk, m_fromHis, m_log,
-                             m_site->values(),   m_site->clock(), jobRow, addedStores, false, {}, processedStore};
+        return ImportContext{m_site->database(), m_fromApp,       m_fromSys, m_fromStk,   m_fromHis, m_log,
+                             m_site->values(),   m_site->clock(), jobRow,    addedStores, false,     {},
+                             processedStore};
     }
 
     void localStock(const QString& sql) { m_site->execute(QStringLiteral("QDBStock"), sql); }

@@ -6,11 +6,12 @@ using namespace tarnwick;
 
 namespace {
 
-const RangeMergeTable Sales{QStringLiteral("POS_SALES"), QStringLiteral("SALES_STORE;SALES_CTRNO;SALES_TRANSNO;SALES_OPERID"),
-                            QStringLiteral("SALES_STORE"), QStringLiteral("SALES_CLOSEDATE"),
-                            QStringLiteral("SALES_CloseDate")};
+const RangeMergeTable Sales{
+    QStringLiteral("POS_SALES"), QStringLiteral("SALES_STORE;SALES_CTRNO;SALES_TRANSNO;SALES_OPERID"),
+    QStringLiteral("SALES_STORE"), QStringLiteral("SALES_CLOSEDATE"), QStringLiteral("SALES_CloseDate")};
 const RangeMergeTable Audit{QStringLiteral("CTRAUDIT"), QStringLiteral("AUD_CLOSEDATE;AUD_STORE;AUD_CODE"),
-                            QStringLiteral("AUD_STORE"), QStringLiteral("AUD_CLOSEDATE"), QStringLiteral("AUD_CloseDate")};
+                            QStringLiteral("AUD_STORE"), QStringLiteral("AUD_CLOSEDATE"),
+                            QStringLiteral("AUD_CloseDate")};
 
 PackageRange Found(const QString& store, const QString& low, const QString& high)
 {
@@ -19,10 +20,23 @@ PackageRange Found(const QString& store, const QString& low, const QString& high
 
 TEST(RangeMergeTest, rangeQueryGroupsThePackageTableByStore)
 {
-    EXPECT_EQ(RangeQuery(Sales), QStringLiteral("SELECT SALES_STORE, MIN(SALES_CLOSEDATE), MAX(SALES_CLOSEDATE) FROM "
-                                                "POS_SALES GROUP BY SALES_STORE"));
-    EXPECT_EQ(RangeQuery(Audit), QStringLiteral("SELECT AUD_STORE, MIN(AUD_CLOSEDATE), MAX(AUD_CLOSEDATE) FROM CTRAUDIT "
-                                                "GROUP BY AUD_STORE"));
+    EXPECT_EQ(RangeQuery(Sales),
+              QStringLiteral("SELECT SALES_STORE, MIN(SALES_CLOSEDATE), MAX(SALES_CLOSEDATE) FROM "
+                             "POS_SALES GROUP BY SALES_STORE"));
+    EXPECT_EQ(RangeQuery(Audit),
+              QStringLiteral("SELECT AUD_STORE, MIN(AUD_CLOSEDATE), MAX(AUD_CLOSEDATE) FROM CTRAUDIT "
+                             "GROUP BY AUD_STORE"));
+}
+
+TEST(RangeMergeTest, localKeyQueryReadsTheKeyAndTheFilteredColumnsOnce)
+{
+    EXPECT_EQ(LocalKeyQuery(Sales),
+              QStringLiteral("SELECT SALES_STORE, SALES_CTRNO, SALES_TRANSNO, SALES_OPERID, "
+                             "SALES_CloseDate FROM POS_SALES"));
+    EXPECT_EQ(LocalKeyQuery(Audit),
+              QStringLiteral("SELECT AUD_CLOSEDATE, AUD_STORE, AUD_CODE FROM CTRAUDIT"));
+    EXPECT_EQ(KeyFieldList(Audit), (QStringList{QStringLiteral("AUD_CLOSEDATE"), QStringLiteral("AUD_STORE"),
+                                                QStringLiteral("AUD_CODE")}));
 }
 
 TEST(RangeMergeTest, emptyBoundsBecomeTheTenYearsUpToToday)
@@ -35,9 +49,8 @@ TEST(RangeMergeTest, emptyBoundsBecomeTheTenYearsUpToToday)
     // A low bound of blanks counts as empty; a range with dates stays.
     EXPECT_EQ(WithDefaultDates(Found(QStringLiteral("K01"), QStringLiteral("  "), QString()), today).high,
               QStringLiteral("03/05/2014"));
-    const PackageRange dated = WithDefaultDates(Found(QStringLiteral("K01"), QStringLiteral("03/01/2014"),
-                                                      QStringLiteral("03/05/2014")),
-                                                today);
+    const PackageRange dated = WithDefaultDates(
+        Found(QStringLiteral("K01"), QStringLiteral("03/01/2014"), QStringLiteral("03/05/2014")), today);
     EXPECT_EQ(dated.low, QStringLiteral("03/01/2014"));
     // No row at all: the dates are set too, but the filter does not use them.
     EXPECT_EQ(WithDefaultDates(PackageRange{}, today).low, QStringLiteral("03/07/2004"));
@@ -46,7 +59,8 @@ TEST(RangeMergeTest, emptyBoundsBecomeTheTenYearsUpToToday)
 TEST(RangeMergeTest, storeConditionTakesThePackagesStoreElseTheOwnAndThenTheAddedStoresQuoted)
 {
     const QStringList added{QStringLiteral("K02"), QStringLiteral("O'HARA")};
-    EXPECT_EQ(StoreCondition(QStringLiteral("SALES_STORE"), Found(QStringLiteral("K01"), {}, {}), QStringLiteral("HQ"), added),
+    EXPECT_EQ(StoreCondition(QStringLiteral("SALES_STORE"), Found(QStringLiteral("K01"), {}, {}),
+                             QStringLiteral("HQ"), added),
               QStringLiteral("SALES_STORE='K01' or SALES_STORE='K02' or SALES_STORE='O''HARA'"));
     EXPECT_EQ(StoreCondition(QStringLiteral("AUD_STORE"), Found(QString(), {}, {}), QStringLiteral("HQ"), {}),
               QStringLiteral("AUD_STORE='HQ'"));
@@ -57,10 +71,11 @@ TEST(RangeMergeTest, storeConditionTakesThePackagesStoreElseTheOwnAndThenTheAdde
 TEST(RangeMergeTest, filterAddsTheDateRangeOnlyWhenThePackageHasRows)
 {
     const QString condition = QStringLiteral("SALES_STORE='K01' or SALES_STORE='K02'");
-    EXPECT_EQ(RangeFilter(Sales, condition, Found(QStringLiteral("K01"), QStringLiteral("03/01/2014"),
-                                                  QStringLiteral("03/05/2014"))),
-              QStringLiteral("(SALES_STORE='K01' or SALES_STORE='K02') and SALES_CloseDate>='03/01/2014' and "
-                             "SALES_CloseDate<='03/05/2014'"));
+    EXPECT_EQ(
+        RangeFilter(Sales, condition,
+                    Found(QStringLiteral("K01"), QStringLiteral("03/01/2014"), QStringLiteral("03/05/2014"))),
+        QStringLiteral("(SALES_STORE='K01' or SALES_STORE='K02') and SALES_CloseDate>='03/01/2014' and "
+                       "SALES_CloseDate<='03/05/2014'"));
     EXPECT_EQ(RangeFilter(Sales, condition, PackageRange{}), condition);
     EXPECT_EQ(RangeFilter(Audit, QStringLiteral("AUD_STORE='K01'"),
                           Found(QStringLiteral("K01"), QStringLiteral("1'/2"), QStringLiteral("x"))),

@@ -9,13 +9,14 @@ namespace {
 
 // The records of the six fixed sales tables after the job's own, when none of them has rows.
 const QStringList EmptyFixedTables{
-    QStringLiteral("N|Pos Sales Detail (0)|"),      QStringLiteral("N|Transaction Void (0)|"),
-    QStringLiteral("N|Pos Sub Detail (0)|"),        QStringLiteral("N|Pos Close Information (0)|"),
-    QStringLiteral("N|Payment Details (0)|"),       QStringLiteral("N|Payment Sum (0)|")};
+    QStringLiteral("N|Pos Sales Detail (0)|"), QStringLiteral("N|Transaction Void (0)|"),
+    QStringLiteral("N|Pos Sub Detail (0)|"),   QStringLiteral("N|Pos Close Information (0)|"),
+    QStringLiteral("N|Payment Details (0)|"),  QStringLiteral("N|Payment Sum (0)|")};
 
 QString SqlDate(const QDate& date)
 {
-    return date.isValid() ? QStringLiteral("'") + date.toString(Qt::ISODate) + QLatin1Char('\'') : QStringLiteral("NULL");
+    return date.isValid() ? QStringLiteral("'") + date.toString(Qt::ISODate) + QLatin1Char('\'')
+                          : QStringLiteral("NULL");
 }
 
 QDate March(int day)
@@ -29,23 +30,26 @@ protected:
     // One transaction of counter C1; "store|transno|close date|net" when read back.
     static void sale(Connection& database, const QString& store, int transNo, const QDate& closeDate, int net)
     {
-        database.execute(QStringLiteral("INSERT INTO POS_SALES (SALES_STORE, SALES_CTRNO, SALES_TRANSNO, SALES_OPERID, "
-                                        "SALES_CLOSEDATE, SALES_NET) VALUES (%1, 'C1', %2, 'OP', %3, %4)")
-                             .arg(QStringLiteral("'") + QString(store).replace(QLatin1Char('\''), QStringLiteral("''")) +
-                                  QLatin1Char('\''))
-                             .arg(transNo)
-                             .arg(SqlDate(closeDate))
-                             .arg(net));
+        database.execute(
+            QStringLiteral("INSERT INTO POS_SALES (SALES_STORE, SALES_CTRNO, SALES_TRANSNO, SALES_OPERID, "
+                           "SALES_CLOSEDATE, SALES_NET) VALUES (%1, 'C1', %2, 'OP', %3, %4)")
+                .arg(QStringLiteral("'") + QString(store).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                     QLatin1Char('\''))
+                .arg(transNo)
+                .arg(SqlDate(closeDate))
+                .arg(net));
     }
     QStringList sales()
     {
-        return rows(stock(), QStringLiteral("SELECT SALES_STORE, SALES_TRANSNO, SALES_CLOSEDATE, SALES_NET FROM POS_SALES "
-                                            "ORDER BY SALES_STORE, SALES_TRANSNO"));
+        return rows(
+            stock(),
+            QStringLiteral("SELECT SALES_STORE, SALES_TRANSNO, SALES_CLOSEDATE, SALES_NET FROM POS_SALES "
+                           "ORDER BY SALES_STORE, SALES_TRANSNO"));
     }
     void applySales(const QStringList& addedStores = {})
     {
-        auto ctx = context(job(QStringLiteral("SLSTRN"), QStringLiteral("POS"), QStringLiteral("POS_SALES"), 21,
-                               QStringLiteral("Sales Transaction"), QStringLiteral("C")),
+        auto ctx = context(job(QStringLiteral("SLSTRN"), QStringLiteral("POS"), QStringLiteral("POS_SALES"),
+                               21, QStringLiteral("Sales Transaction"), QStringLiteral("C")),
                            addedStores, QStringLiteral("K01"));
         ProcessIn_POS_SALES(ctx);
     }
@@ -88,7 +92,8 @@ TEST_P(SalesRuleByCenterTest, anEmptyPackageChangesNothingAndReportsNoRows)
     sale(stock(), QStringLiteral("K01"), 1, March(1), 1);
     sale(stock(), QStringLiteral("HQ"), 1, March(1), 2);
     applySales();
-    EXPECT_EQ(sales(), (QStringList{QStringLiteral("HQ|1|03/01/2014|2"), QStringLiteral("K01|1|03/01/2014|1")}));
+    EXPECT_EQ(sales(),
+              (QStringList{QStringLiteral("HQ|1|03/01/2014|2"), QStringLiteral("K01|1|03/01/2014|1")}));
     EXPECT_EQ(records(), salesRecords(0));
 }
 
@@ -113,11 +118,14 @@ TEST_P(SalesRuleByCenterTest, theRangeIncludesBothEdgesAndRowsOutsideItAreMerged
     const QStringList edges{QStringLiteral("K01|1|03/01/2014|1"), QStringLiteral("K01|2|03/03/2014|102"),
                             QStringLiteral("K01|3|03/05/2014|3")};
     if (center) {
-        EXPECT_EQ(sales(), edges + QStringList({QStringLiteral("K01|4|03/03/2014|104"), QStringLiteral("K01|5|03/02/2014|105")}));
+        EXPECT_EQ(sales(), edges + QStringList({QStringLiteral("K01|4|03/03/2014|104"),
+                                                QStringLiteral("K01|5|03/02/2014|105")}));
         EXPECT_EQ(records(), salesRecords(3));
     } else {
-        EXPECT_EQ(sales(), edges + QStringList({QStringLiteral("K01|4|03/06/2014|4"), QStringLiteral("K01|5|02/28/2014|5")}));
-        EXPECT_EQ(records(), salesRecords(3, {QStringLiteral("N|Pos Sales (2) already held, skipped|POS_SALES")}));
+        EXPECT_EQ(sales(), edges + QStringList({QStringLiteral("K01|4|03/06/2014|4"),
+                                                QStringLiteral("K01|5|02/28/2014|5")}));
+        EXPECT_EQ(records(),
+                  salesRecords(3, {QStringLiteral("N|Pos Sales (2) already held, skipped|POS_SALES")}));
     }
 }
 
@@ -138,7 +146,8 @@ TEST_P(SalesRuleByCenterTest, packageRowsWithoutCloseDatesUseTheTenYearsUpToToda
     const QString kept1 = QStringLiteral("K01|1|03/07/2004|1");
     const QString kept3 = QStringLiteral("K01|3|03/05/2014|3");
     if (center)
-        EXPECT_EQ(sales(), (QStringList{kept1, QStringLiteral("K01|2||102"), kept3, QStringLiteral("K01|4||104")}));
+        EXPECT_EQ(sales(),
+                  (QStringList{kept1, QStringLiteral("K01|2||102"), kept3, QStringLiteral("K01|4||104")}));
     else
         EXPECT_EQ(sales(), (QStringList{kept1, QStringLiteral("K01|2|03/06/2004|2"), kept3,
                                         QStringLiteral("K01|4|03/06/2014|4")}));
@@ -164,9 +173,10 @@ TEST_F(SalesRuleTest, theAddedStoresWidenTheStoreRangeWithinThePackagesDates)
     sale(stock(), QStringLiteral("K04"), 1, March(4), 4);
     applySales({QStringLiteral("K02"), QStringLiteral("Q'S")});
 
-    EXPECT_EQ(sales(), (QStringList{QStringLiteral("K01|1|03/01/2014|101"), QStringLiteral("K01|2|03/05/2014|102"),
-                                    QStringLiteral("K02|1|03/02/2014|2"), QStringLiteral("K04|1|03/04/2014|401"),
-                                    QStringLiteral("Q'S|1|03/03/2014|3")}));
+    EXPECT_EQ(sales(),
+              (QStringList{QStringLiteral("K01|1|03/01/2014|101"), QStringLiteral("K01|2|03/05/2014|102"),
+                           QStringLiteral("K02|1|03/02/2014|2"), QStringLiteral("K04|1|03/04/2014|401"),
+                           QStringLiteral("Q'S|1|03/03/2014|3")}));
     EXPECT_EQ(records(), salesRecords(3));
 
     // Without the added stores their package rows are merged too.
@@ -181,19 +191,26 @@ TEST_F(SalesRuleTest, everySalesTableIsAppliedWithItsOwnKeyStoreAndDateColumns)
 {
     makeSite(true, QStringLiteral("HQ"));
     const QStringList inserts{
-        QStringLiteral("INSERT INTO POS_SALES (SALES_STORE, SALES_CTRNO, SALES_TRANSNO, SALES_OPERID, SALES_CLOSEDATE) "
-                       "VALUES ('K01', 'C1', 1, 'OP', '2014-03-02')"),
-        QStringLiteral("INSERT INTO POS_SALESDTL (SDTL_STORE, SDTL_CTRNO, SDTL_TRANSNO, SDTL_SEQNO, SDTL_CLOSEDATE) "
-                       "VALUES ('K01', 'C1', 1, 1, '2014-03-02')"),
-        QStringLiteral("INSERT INTO POS_TRANSVOID (TV_STORE, TV_CTRNO, TV_TRANSNO, TV_VBSHIFT, TV_VOIDBY, TV_SEQNO, "
-                       "TV_CLOSEDATE) VALUES ('K01', 'C1', 1, 'S1', 'SUP', 1, '2014-03-02')"),
-        QStringLiteral("INSERT INTO POS_SUBDTL (SD_DTLLINK, SD_DTLSEQNO, SD_HMSEQNO, SD_SNSEQNO, SD_STORE, SD_CLOSEDATE) "
+        QStringLiteral(
+            "INSERT INTO POS_SALES (SALES_STORE, SALES_CTRNO, SALES_TRANSNO, SALES_OPERID, SALES_CLOSEDATE) "
+            "VALUES ('K01', 'C1', 1, 'OP', '2014-03-02')"),
+        QStringLiteral(
+            "INSERT INTO POS_SALESDTL (SDTL_STORE, SDTL_CTRNO, SDTL_TRANSNO, SDTL_SEQNO, SDTL_CLOSEDATE) "
+            "VALUES ('K01', 'C1', 1, 1, '2014-03-02')"),
+        QStringLiteral(
+            "INSERT INTO POS_TRANSVOID (TV_STORE, TV_CTRNO, TV_TRANSNO, TV_VBSHIFT, TV_VOIDBY, TV_SEQNO, "
+            "TV_CLOSEDATE) VALUES ('K01', 'C1', 1, 'S1', 'SUP', 1, '2014-03-02')"),
+        QStringLiteral("INSERT INTO POS_SUBDTL (SD_DTLLINK, SD_DTLSEQNO, SD_HMSEQNO, SD_SNSEQNO, SD_STORE, "
+                       "SD_CLOSEDATE) "
                        "VALUES ('K01-C1-1', 1, 0, 1, 'K01', '2014-03-02')"),
-        QStringLiteral("INSERT INTO POS_CLOSEINFO (CI_STORE, CI_CTRNO, CI_CLOSEDATE) VALUES ('K01', 'C1', '2014-03-02')"),
-        QStringLiteral("INSERT INTO POS_PAYMENT (PYMT_STORE, PYMT_CTRNO, PYMT_TRANSNO, PYMT_SEQNO, PYMT_CLOSEDATE) "
-                       "VALUES ('K01', 'C1', 1, 1, '2014-03-02')"),
-        QStringLiteral("INSERT INTO POS_PAYSUMM (PYSUMM_STORE, PYSUMM_CTRNO, PYSUMM_DATETIME, PYSUMM_CODE, PYSUMM_SEQ, "
-                       "PYSUMM_CLOSEDATE) VALUES ('K01', 'C1', '2014-03-02 21:00:00', 'CASH', 1, '2014-03-02')"),
+        QStringLiteral("INSERT INTO POS_CLOSEINFO (CI_STORE, CI_CTRNO, CI_CLOSEDATE) VALUES ('K01', 'C1', "
+                       "'2014-03-02')"),
+        QStringLiteral(
+            "INSERT INTO POS_PAYMENT (PYMT_STORE, PYMT_CTRNO, PYMT_TRANSNO, PYMT_SEQNO, PYMT_CLOSEDATE) "
+            "VALUES ('K01', 'C1', 1, 1, '2014-03-02')"),
+        QStringLiteral(
+            "INSERT INTO POS_PAYSUMM (PYSUMM_STORE, PYSUMM_CTRNO, PYSUMM_DATETIME, PYSUMM_CODE, PYSUMM_SEQ, "
+            "PYSUMM_CLOSEDATE) VALUES ('K01', 'C1', '2014-03-02 21:00:00', 'CASH', 1, '2014-03-02')"),
     };
     const auto ofCounter = [](QString insert, const QString& counter) {
         return insert.replace(QStringLiteral("'C1'"), QLatin1Char('\'') + counter + QLatin1Char('\''))
@@ -207,16 +224,20 @@ TEST_F(SalesRuleTest, everySalesTableIsAppliedWithItsOwnKeyStoreAndDateColumns)
     }
     applySales();
 
-    const QStringList ones{QStringLiteral("N|Pos Sales (1)|"),         QStringLiteral("N|Pos Sales Detail (1)|"),
-                           QStringLiteral("N|Transaction Void (1)|"),  QStringLiteral("N|Pos Sub Detail (1)|"),
-                           QStringLiteral("N|Pos Close Information (1)|"), QStringLiteral("N|Payment Details (1)|"),
+    const QStringList ones{QStringLiteral("N|Pos Sales (1)|"),
+                           QStringLiteral("N|Pos Sales Detail (1)|"),
+                           QStringLiteral("N|Transaction Void (1)|"),
+                           QStringLiteral("N|Pos Sub Detail (1)|"),
+                           QStringLiteral("N|Pos Close Information (1)|"),
+                           QStringLiteral("N|Payment Details (1)|"),
                            QStringLiteral("N|Payment Sum (1)|")};
     EXPECT_EQ(records(), ones);
     for (const QString& table :
          {QStringLiteral("POS_SALES"), QStringLiteral("POS_SALESDTL"), QStringLiteral("POS_TRANSVOID"),
           QStringLiteral("POS_SUBDTL"), QStringLiteral("POS_CLOSEINFO"), QStringLiteral("POS_PAYMENT"),
           QStringLiteral("POS_PAYSUMM")})
-        EXPECT_EQ(rows(stock(), QStringLiteral("SELECT COUNT(*) FROM ") + table), QStringList{QStringLiteral("2")})
+        EXPECT_EQ(rows(stock(), QStringLiteral("SELECT COUNT(*) FROM ") + table),
+                  QStringList{QStringLiteral("2")})
             << table.toStdString();
 }
 
@@ -229,7 +250,8 @@ TEST_F(SalesRuleTest, aLocalTableThatDoesNotOpenIsReportedAndTheOtherTablesFollo
     const QStringList all = records();
     ASSERT_EQ(all.size(), 7);
     EXPECT_EQ(all.at(0), QStringLiteral("N|Pos Sales (1)|"));
-    EXPECT_TRUE(all.at(1).startsWith(QStringLiteral("E|POS_SALESDTL.Opne()|[DataIn]"))) << all.at(1).toStdString();
+    EXPECT_TRUE(all.at(1).startsWith(QStringLiteral("E|POS_SALESDTL.Opne()|[DataIn]")))
+        << all.at(1).toStdString();
     EXPECT_EQ(all.mid(2), EmptyFixedTables.mid(1));
     EXPECT_EQ(sales(), QStringList{QStringLiteral("K01|1|03/01/2014|101")});
 }
@@ -258,8 +280,8 @@ protected:
     }
     void apply()
     {
-        auto ctx = context(job(GetParam().jobCode, QStringLiteral("HIS"), GetParam().table, 31, GetParam().description,
-                               QStringLiteral("A")));
+        auto ctx = context(job(GetParam().jobCode, QStringLiteral("HIS"), GetParam().table, 31,
+                               GetParam().description, QStringLiteral("A")));
         ProcessIn_HIS_31(ctx);
     }
     QStringList table() { return rows(history(), GetParam().select); }
@@ -280,8 +302,10 @@ TEST_P(HistoryRuleTest, addsTheRowsThatTheLocalTableLacksAndSkipsThoseOfOtherSto
                                QStringLiteral("K01|3|03/03/2014|3"), QStringLiteral("K02|1|03/02/2014|2")};
     EXPECT_EQ(table(), expected);
     const QString description = GetParam().description;
-    EXPECT_EQ(records(), (QStringList{QStringLiteral("N|%1 (2)|").arg(description),
-                                      QStringLiteral("N|%1 (1) already held, skipped|%2").arg(description, GetParam().table)}));
+    EXPECT_EQ(records(),
+              (QStringList{
+                  QStringLiteral("N|%1 (2)|").arg(description),
+                  QStringLiteral("N|%1 (1) already held, skipped|%2").arg(description, GetParam().table)}));
 
     m_fromHis.close();
     apply();
@@ -292,26 +316,32 @@ TEST_P(HistoryRuleTest, addsTheRowsThatTheLocalTableLacksAndSkipsThoseOfOtherSto
 INSTANTIATE_TEST_SUITE_P(
     Tables, HistoryRuleTest,
     ::testing::Values(
-        HistoryCase{QStringLiteral("CTRAUDIT"), QStringLiteral("AUDROL"), QStringLiteral("Electronic Audit Roll"),
+        HistoryCase{QStringLiteral("CTRAUDIT"), QStringLiteral("AUDROL"),
+                    QStringLiteral("Electronic Audit Roll"),
                     QStringLiteral("INSERT INTO CTRAUDIT (AUD_STORE, AUD_CODE, AUD_CLOSEDATE, AUD_AMOUNT) "
                                    "VALUES ('%1', '%2', %3, %4)"),
-                    QStringLiteral("SELECT AUD_STORE, AUD_CODE, AUD_CLOSEDATE, AUD_AMOUNT FROM CTRAUDIT ORDER BY 1, 2")},
-        HistoryCase{QStringLiteral("pos_activities"), QStringLiteral("ACTLOG"), QStringLiteral("Pos Activities Log"),
-                    QStringLiteral("INSERT INTO POS_ACTIVITIES (OR_STORE, OR_CODE, OR_DATE, OR_AMOUNT, OR_CTRNO, "
-                                   "OR_STATUS, OR_OPERID, OR_SHIFT, OR_TRANSNO, OR_RCPTNO, OR_SEQNO, OR_DATETIME) "
-                                   "VALUES ('%1', '%2', %3, %4, 'C1', 'OK', 'OP', 'S1', 0, '', 1, '2014-03-01 09:00:00')"),
-                    QStringLiteral("SELECT OR_STORE, OR_CODE, OR_DATE, OR_AMOUNT FROM POS_ACTIVITIES ORDER BY 1, 2")}));
+                    QStringLiteral(
+                        "SELECT AUD_STORE, AUD_CODE, AUD_CLOSEDATE, AUD_AMOUNT FROM CTRAUDIT ORDER BY 1, 2")},
+        HistoryCase{
+            QStringLiteral("pos_activities"), QStringLiteral("ACTLOG"), QStringLiteral("Pos Activities Log"),
+            QStringLiteral(
+                "INSERT INTO POS_ACTIVITIES (OR_STORE, OR_CODE, OR_DATE, OR_AMOUNT, OR_CTRNO, "
+                "OR_STATUS, OR_OPERID, OR_SHIFT, OR_TRANSNO, OR_RCPTNO, OR_SEQNO, OR_DATETIME) "
+                "VALUES ('%1', '%2', %3, %4, 'C1', 'OK', 'OP', 'S1', 0, '', 1, '2014-03-01 09:00:00')"),
+            QStringLiteral(
+                "SELECT OR_STORE, OR_CODE, OR_DATE, OR_AMOUNT FROM POS_ACTIVITIES ORDER BY 1, 2")}));
 
 TEST_F(ImportRuleTest, aHistoryJobForAnotherTableAddsThePackageRowsWhoseKeyIsNotHeld)
 {
     makeSite(true, QStringLiteral("HQ"));
-    const QString insert = QStringLiteral("INSERT INTO POS_ATTENDANCE (S_STORE, S_EMPLOYEE, S_DATE, S_SEQNO, S_HOURS) "
-                                          "VALUES ('K01', '%1', '2014-03-01', 1, %2)");
+    const QString insert =
+        QStringLiteral("INSERT INTO POS_ATTENDANCE (S_STORE, S_EMPLOYEE, S_DATE, S_SEQNO, S_HOURS) "
+                       "VALUES ('K01', '%1', '2014-03-01', 1, %2)");
     m_fromHis.execute(insert.arg(QStringLiteral("E1")).arg(8));
     m_fromHis.execute(insert.arg(QStringLiteral("E2")).arg(6));
     history().execute(insert.arg(QStringLiteral("E1")).arg(7));
-    auto ctx = context(job(QStringLiteral("ATTEND"), QStringLiteral("HIS"), QStringLiteral("POS_ATTENDANCE"), 31,
-                           QStringLiteral("Attendance"), QStringLiteral("C")));
+    auto ctx = context(job(QStringLiteral("ATTEND"), QStringLiteral("HIS"), QStringLiteral("POS_ATTENDANCE"),
+                           31, QStringLiteral("Attendance"), QStringLiteral("C")));
     ProcessIn_HIS_31(ctx);
     EXPECT_EQ(rows(history(), QStringLiteral("SELECT S_EMPLOYEE, S_HOURS FROM POS_ATTENDANCE ORDER BY 1")),
               (QStringList{QStringLiteral("E1|7"), QStringLiteral("E2|6")}));
@@ -323,18 +353,24 @@ class CustomerLogRuleTest : public ImportRuleTest
 protected:
     static void entry(Connection& database, const QString& code, int amount)
     {
-        database.execute(QStringLiteral("INSERT INTO SAL_CUSTOMER_LOG (CB_STORE, CB_TRANSDATE, CB_CODE, CB_CLOSEDATE, "
-                                        "CB_AMOUNT) VALUES ('K01', '2014-03-01 10:00:00', '%1', '2014-03-01', %2)")
-                             .arg(code)
-                             .arg(amount));
+        database.execute(
+            QStringLiteral("INSERT INTO SAL_CUSTOMER_LOG (CB_STORE, CB_TRANSDATE, CB_CODE, CB_CLOSEDATE, "
+                           "CB_AMOUNT) VALUES ('K01', '2014-03-01 10:00:00', '%1', '2014-03-01', %2)")
+                .arg(code)
+                .arg(amount));
     }
     void apply()
     {
-        auto ctx = context(job(QStringLiteral("CUSLOG"), QStringLiteral("CUS"), QStringLiteral("SAL_CUSTOMER_LOG"), 41,
-                               QStringLiteral("Customer Sales Log"), QStringLiteral("C")));
+        auto ctx =
+            context(job(QStringLiteral("CUSLOG"), QStringLiteral("CUS"), QStringLiteral("SAL_CUSTOMER_LOG"),
+                        41, QStringLiteral("Customer Sales Log"), QStringLiteral("C")));
         ProcessIn_CUS_41(ctx);
     }
-    QStringList log() { return rows(stock(), QStringLiteral("SELECT CB_STORE, CB_CODE, CB_AMOUNT FROM SAL_CUSTOMER_LOG ORDER BY 2")); }
+    QStringList log()
+    {
+        return rows(stock(),
+                    QStringLiteral("SELECT CB_STORE, CB_CODE, CB_AMOUNT FROM SAL_CUSTOMER_LOG ORDER BY 2"));
+    }
 };
 
 TEST_F(CustomerLogRuleTest, reapplyingChangesNothingAndAChangedRowReplacesTheLocalOne)
@@ -345,13 +381,15 @@ TEST_F(CustomerLogRuleTest, reapplyingChangesNothingAndAChangedRowReplacesTheLoc
     entry(stock(), QStringLiteral("C001"), 10);
     entry(stock(), QStringLiteral("C003"), 30);
     apply();
-    const QStringList merged{QStringLiteral("K01|C001|10"), QStringLiteral("K01|C002|20"), QStringLiteral("K01|C003|30")};
+    const QStringList merged{QStringLiteral("K01|C001|10"), QStringLiteral("K01|C002|20"),
+                             QStringLiteral("K01|C003|30")};
     EXPECT_EQ(log(), merged);
     apply();
     EXPECT_EQ(log(), merged);
     m_fromStk.execute(QStringLiteral("UPDATE SAL_CUSTOMER_LOG SET CB_AMOUNT = 99 WHERE CB_CODE = 'C001'"));
     apply();
-    EXPECT_EQ(log(), (QStringList{QStringLiteral("K01|C001|99"), QStringLiteral("K01|C002|20"), QStringLiteral("K01|C003|30")}));
+    EXPECT_EQ(log(), (QStringList{QStringLiteral("K01|C001|99"), QStringLiteral("K01|C002|20"),
+                                  QStringLiteral("K01|C003|30")}));
     EXPECT_EQ(records(), (QStringList(3, QStringLiteral("N|Customer Sales Log (2)|"))));
 }
 
@@ -372,9 +410,11 @@ TEST_F(CustomerLogRuleTest, aPackageWithoutTheLogIsReportedAndChangesNothing)
 TEST_F(ImportRuleTest, atARemoteStoreSalesHistoryAndCustomerJobsWriteNothing)
 {
     makeSite(false, QStringLiteral("K01"));
-    m_fromStk.execute(QStringLiteral("INSERT INTO POS_SALES (SALES_STORE, SALES_CTRNO, SALES_TRANSNO, SALES_OPERID) "
-                                     "VALUES ('HQ', 'C1', 1, 'OP')"));
-    m_fromHis.execute(QStringLiteral("INSERT INTO CTRAUDIT (AUD_STORE, AUD_CODE, AUD_CLOSEDATE) VALUES ('HQ', '1', '2014-03-01')"));
+    m_fromStk.execute(
+        QStringLiteral("INSERT INTO POS_SALES (SALES_STORE, SALES_CTRNO, SALES_TRANSNO, SALES_OPERID) "
+                       "VALUES ('HQ', 'C1', 1, 'OP')"));
+    m_fromHis.execute(QStringLiteral(
+        "INSERT INTO CTRAUDIT (AUD_STORE, AUD_CODE, AUD_CLOSEDATE) VALUES ('HQ', '1', '2014-03-01')"));
     m_fromStk.execute(QStringLiteral("INSERT INTO SAL_CUSTOMER_LOG (CB_STORE, CB_TRANSDATE, CB_CODE) "
                                      "VALUES ('HQ', '2014-03-01 10:00:00', 'C1')"));
     auto sales = context(job(QStringLiteral("SLSTRN"), QStringLiteral("POS"), QStringLiteral("POS_SALES"), 21,
@@ -383,14 +423,17 @@ TEST_F(ImportRuleTest, atARemoteStoreSalesHistoryAndCustomerJobsWriteNothing)
     auto audit = context(job(QStringLiteral("AUDROL"), QStringLiteral("HIS"), QStringLiteral("CTRAUDIT"), 31,
                              QStringLiteral("Electronic Audit Roll"), QStringLiteral("A")));
     ProcessIn_HIS_31(audit);
-    auto customers = context(job(QStringLiteral("CUSLOG"), QStringLiteral("CUS"), QStringLiteral("SAL_CUSTOMER_LOG"), 41,
-                                 QStringLiteral("Customer Sales Log"), QStringLiteral("A")));
+    auto customers =
+        context(job(QStringLiteral("CUSLOG"), QStringLiteral("CUS"), QStringLiteral("SAL_CUSTOMER_LOG"), 41,
+                    QStringLiteral("Customer Sales Log"), QStringLiteral("A")));
     ProcessIn_CUS_41(customers);
 
     EXPECT_TRUE(records().isEmpty());
     for (const QString& table : {QStringLiteral("POS_SALES"), QStringLiteral("SAL_CUSTOMER_LOG")})
-        EXPECT_EQ(rows(stock(), QStringLiteral("SELECT COUNT(*) FROM ") + table), QStringList{QStringLiteral("0")});
-    EXPECT_EQ(rows(history(), QStringLiteral("SELECT COUNT(*) FROM CTRAUDIT")), QStringList{QStringLiteral("0")});
+        EXPECT_EQ(rows(stock(), QStringLiteral("SELECT COUNT(*) FROM ") + table),
+                  QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rows(history(), QStringLiteral("SELECT COUNT(*) FROM CTRAUDIT")),
+              QStringList{QStringLiteral("0")});
 }
 
 // A table name from the package never changes what a statement does.
@@ -399,21 +442,24 @@ TEST_F(ImportRuleTest, aSalesHistoryOrCustomerTableNameThatIsNoPlainIdentifierIs
     makeSite(true, QStringLiteral("HQ"));
     localStock(QStringLiteral("INSERT INTO POS_SALES (SALES_STORE, SALES_CTRNO, SALES_TRANSNO, SALES_OPERID) "
                               "VALUES ('K01', 'C1', 1, 'OP')"));
-    const QStringList names{QStringLiteral("POS_SALES GROUP BY 1"), QStringLiteral("POS_SALES;DELETE FROM POS_SALES"),
-                            QStringLiteral("POS SALES"), QString()};
+    const QStringList names{QStringLiteral("POS_SALES GROUP BY 1"),
+                            QStringLiteral("POS_SALES;DELETE FROM POS_SALES"), QStringLiteral("POS SALES"),
+                            QString()};
     void (*const rules[])(ImportContext&) = {ProcessIn_POS_SALES, ProcessIn_HIS_31, ProcessIn_CUS_41};
     QStringList expected;
     for (auto* rule : rules) {
         for (const QString& table : names) {
-            auto ctx = context(job(QStringLiteral("SLSTRN"), QStringLiteral("POS"), table, 21, QStringLiteral("Sales"),
-                                   QStringLiteral("A")));
+            auto ctx = context(job(QStringLiteral("SLSTRN"), QStringLiteral("POS"), table, 21,
+                                   QStringLiteral("Sales"), QStringLiteral("A")));
             rule(ctx);
             expected << QStringLiteral("E|") + table +
-                            QStringLiteral(".Open()|[DataIn]The table name of the job is not a plain identifier");
+                            QStringLiteral(
+                                ".Open()|[DataIn]The table name of the job is not a plain identifier");
         }
     }
     EXPECT_EQ(records(), expected);
-    EXPECT_EQ(rows(stock(), QStringLiteral("SELECT COUNT(*) FROM POS_SALES")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(rows(stock(), QStringLiteral("SELECT COUNT(*) FROM POS_SALES")),
+              QStringList{QStringLiteral("1")});
 }
 
 } // namespace

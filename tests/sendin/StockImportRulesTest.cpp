@@ -20,10 +20,11 @@ protected:
     static void addDocument(Connection& database, const QString& id, const QString& letter, int net,
                             const QList<int>& quantities)
     {
-        database.execute(QStringLiteral("INSERT INTO STK_MLEDGER (S_ID, S_DOCUMENT, S_STATUS, S_DATE, S_STORE_FROM, "
-                                        "S_NET, S_REMARK) VALUES ('%1', '%2', 'L', '2014-03-01', 'K01', %3, 'note %1')")
-                             .arg(id, letter)
-                             .arg(net));
+        database.execute(
+            QStringLiteral("INSERT INTO STK_MLEDGER (S_ID, S_DOCUMENT, S_STATUS, S_DATE, S_STORE_FROM, "
+                           "S_NET, S_REMARK) VALUES ('%1', '%2', 'L', '2014-03-01', 'K01', %3, 'note %1')")
+                .arg(id, letter)
+                .arg(net));
         for (int i = 0; i < quantities.size(); ++i)
             database.execute(QStringLiteral("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_DOCUMENT, S_QTY) "
                                             "VALUES ('%1', %2, '%3', %4)")
@@ -47,14 +48,25 @@ protected:
 
     void apply(const QString& jobCode, const QString& description, const QString& mode)
     {
-        auto ctx = context(job(jobCode, QStringLiteral("STK"), QStringLiteral("STK_MLEDGER"), 11, description, mode));
+        auto ctx = context(
+            job(jobCode, QStringLiteral("STK"), QStringLiteral("STK_MLEDGER"), 11, description, mode));
         ProcessIn_STK_LEDGER(ctx);
     }
     void applyPurchaseOrders(const QString& mode) { apply(QStringLiteral("PURCHA"), m_purchase, mode); }
 
-    QStringList headers() { return rows(stock(), QStringLiteral("SELECT S_ID, S_DOCUMENT, S_NET FROM STK_MLEDGER ORDER BY S_ID")); }
-    QStringList lines() { return rows(stock(), QStringLiteral("SELECT S_ID, S_SEQNO, S_QTY FROM STK_SLEDGER ORDER BY S_ID, S_SEQNO")); }
-    QStringList remarks() { return rows(stock(), QStringLiteral("SELECT S_ID, S_REMARK FROM STK_MLEDGER ORDER BY S_ID")); }
+    QStringList headers()
+    {
+        return rows(stock(), QStringLiteral("SELECT S_ID, S_DOCUMENT, S_NET FROM STK_MLEDGER ORDER BY S_ID"));
+    }
+    QStringList lines()
+    {
+        return rows(stock(),
+                    QStringLiteral("SELECT S_ID, S_SEQNO, S_QTY FROM STK_SLEDGER ORDER BY S_ID, S_SEQNO"));
+    }
+    QStringList remarks()
+    {
+        return rows(stock(), QStringLiteral("SELECT S_ID, S_REMARK FROM STK_MLEDGER ORDER BY S_ID"));
+    }
 
     QStringList normalRecords(int lineCount, int headerCount) const
     {
@@ -65,9 +77,11 @@ protected:
     }
 
     const QString m_purchase = QStringLiteral("Purchase Order Journal");
-    const QStringList m_localHeaders{QStringLiteral("0999|P|50"), QStringLiteral("1001|P|100"), QStringLiteral("2001|Q|70")};
-    const QStringList m_localLines{QStringLiteral("0999|1|5"), QStringLiteral("1001|1|1"), QStringLiteral("1001|2|2"),
-                                   QStringLiteral("1001|3|3"), QStringLiteral("2001|1|7")};
+    const QStringList m_localHeaders{QStringLiteral("0999|P|50"), QStringLiteral("1001|P|100"),
+                                     QStringLiteral("2001|Q|70")};
+    const QStringList m_localLines{QStringLiteral("0999|1|5"), QStringLiteral("1001|1|1"),
+                                   QStringLiteral("1001|2|2"), QStringLiteral("1001|3|3"),
+                                   QStringLiteral("2001|1|7")};
 };
 
 TEST_F(LedgerRuleTest, modeAAtARemoteStoreLeavesExactlyThePackagesDocumentsOfTheJournal)
@@ -76,15 +90,17 @@ TEST_F(LedgerRuleTest, modeAAtARemoteStoreLeavesExactlyThePackagesDocumentsOfThe
     purchaseScene();
     applyPurchaseOrders(QStringLiteral("A"));
 
-    EXPECT_EQ(headers(), (QStringList{QStringLiteral("1001|P|110"), QStringLiteral("1002|P|200"), QStringLiteral("2001|Q|70")}));
-    EXPECT_EQ(lines(), (QStringList{QStringLiteral("1001|1|4"), QStringLiteral("1001|2|5"), QStringLiteral("1002|1|6"),
-                                    QStringLiteral("2001|1|7")}));
+    EXPECT_EQ(headers(), (QStringList{QStringLiteral("1001|P|110"), QStringLiteral("1002|P|200"),
+                                      QStringLiteral("2001|Q|70")}));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("1001|1|4"), QStringLiteral("1001|2|5"),
+                                    QStringLiteral("1002|1|6"), QStringLiteral("2001|1|7")}));
     EXPECT_EQ(remarks().first(), QStringLiteral("1001|note 1001")); // the remark blob travels along
     EXPECT_EQ(records(), normalRecords(3, 2));
     // The work tables hold the package's documents of the journal.
     EXPECT_EQ(rows(stock(), QStringLiteral("SELECT S_ID FROM TMP_MLEDGER ORDER BY S_ID")),
               (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
-    EXPECT_EQ(rows(stock(), QStringLiteral("SELECT COUNT(*) FROM TMP_SLEDGER")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(rows(stock(), QStringLiteral("SELECT COUNT(*) FROM TMP_SLEDGER")),
+              QStringList{QStringLiteral("3")});
 }
 
 TEST_F(LedgerRuleTest, otherModesAtARemoteStoreReplaceTheDocumentsThatArriveAgainAndKeepTheOthers)
@@ -93,11 +109,12 @@ TEST_F(LedgerRuleTest, otherModesAtARemoteStoreReplaceTheDocumentsThatArriveAgai
     purchaseScene();
     applyPurchaseOrders(QStringLiteral("C"));
 
-    EXPECT_EQ(headers(), (QStringList{QStringLiteral("0999|P|50"), QStringLiteral("1001|P|110"), QStringLiteral("1002|P|200"),
-                                      QStringLiteral("2001|Q|70")}));
+    EXPECT_EQ(headers(), (QStringList{QStringLiteral("0999|P|50"), QStringLiteral("1001|P|110"),
+                                      QStringLiteral("1002|P|200"), QStringLiteral("2001|Q|70")}));
     // Order 1001 comes with its two lines; its third local line is gone.
-    EXPECT_EQ(lines(), (QStringList{QStringLiteral("0999|1|5"), QStringLiteral("1001|1|4"), QStringLiteral("1001|2|5"),
-                                    QStringLiteral("1002|1|6"), QStringLiteral("2001|1|7")}));
+    EXPECT_EQ(lines(),
+              (QStringList{QStringLiteral("0999|1|5"), QStringLiteral("1001|1|4"), QStringLiteral("1001|2|5"),
+                           QStringLiteral("1002|1|6"), QStringLiteral("2001|1|7")}));
     EXPECT_EQ(records(), normalRecords(3, 2));
 }
 
@@ -111,14 +128,16 @@ TEST_P(LedgerAtMainStoreTest, onlyDocumentsNewToTheMasterLedgerAreAddedWhateverT
     purchaseScene();
     applyPurchaseOrders(GetParam());
 
-    EXPECT_EQ(headers(), (QStringList{QStringLiteral("0999|P|50"), QStringLiteral("1001|P|100"), QStringLiteral("1002|P|200"),
-                                      QStringLiteral("2001|Q|70")}));
-    EXPECT_EQ(lines(), (QStringList{QStringLiteral("0999|1|5"), QStringLiteral("1001|1|1"), QStringLiteral("1001|2|2"),
-                                    QStringLiteral("1001|3|3"), QStringLiteral("1002|1|6"), QStringLiteral("2001|1|7")}));
+    EXPECT_EQ(headers(), (QStringList{QStringLiteral("0999|P|50"), QStringLiteral("1001|P|100"),
+                                      QStringLiteral("1002|P|200"), QStringLiteral("2001|Q|70")}));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("0999|1|5"), QStringLiteral("1001|1|1"),
+                                    QStringLiteral("1001|2|2"), QStringLiteral("1001|3|3"),
+                                    QStringLiteral("1002|1|6"), QStringLiteral("2001|1|7")}));
     EXPECT_EQ(records(), normalRecords(3, 2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, LedgerAtMainStoreTest, ::testing::Values(QStringLiteral("A"), QStringLiteral("C")));
+INSTANTIATE_TEST_SUITE_P(Modes, LedgerAtMainStoreTest,
+                         ::testing::Values(QStringLiteral("A"), QStringLiteral("C")));
 
 TEST_F(LedgerRuleTest, transfersTakeBothLettersButModeARemovesOnlyTheLocalTransfersOut)
 {
@@ -130,9 +149,10 @@ TEST_F(LedgerRuleTest, transfersTakeBothLettersButModeARemovesOnlyTheLocalTransf
     addDocument(m_fromStk, QStringLiteral("5003"), QStringLiteral("R"), 5, {5});
     apply(QStringLiteral("TRFOUT"), QStringLiteral("Transfer/BILLING Journal"), QStringLiteral("A"));
 
-    EXPECT_EQ(headers(), (QStringList{QStringLiteral("4002|B|2"), QStringLiteral("5001|O|3"), QStringLiteral("5002|B|4")}));
-    EXPECT_EQ(lines(), (QStringList{QStringLiteral("4002|1|2"), QStringLiteral("5001|1|3"), QStringLiteral("5002|1|4"),
-                                    QStringLiteral("5002|2|4")}));
+    EXPECT_EQ(headers(), (QStringList{QStringLiteral("4002|B|2"), QStringLiteral("5001|O|3"),
+                                      QStringLiteral("5002|B|4")}));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("4002|1|2"), QStringLiteral("5001|1|3"),
+                                    QStringLiteral("5002|1|4"), QStringLiteral("5002|2|4")}));
     EXPECT_EQ(records().mid(0, 2), (QStringList{QStringLiteral("N|Transfer/BILLING Journal (3)|STK_SLEDGER"),
                                                 QStringLiteral("N|Transfer/BILLING Journal (2)|")}));
 }
@@ -157,7 +177,8 @@ TEST_P(UnreadableLedgerTest, leavesTheLocalJournalAsItWas)
     EXPECT_EQ(lines(), m_localLines);
     const QStringList errors = errorRecords();
     ASSERT_EQ(errors.size(), 3);
-    EXPECT_TRUE(errors.at(0).startsWith(QStringLiteral("E|SELECT * From ") + missingTable + QStringLiteral("|[DataIn]")))
+    EXPECT_TRUE(errors.at(0).startsWith(QStringLiteral("E|SELECT * From ") + missingTable +
+                                        QStringLiteral("|[DataIn]")))
         << errors.at(0).toStdString();
     EXPECT_EQ(errors.at(2), QStringLiteral("E|Purchase Order Journal|") + NotApplied);
     EXPECT_FALSE(records().join(QLatin1Char('\n')).contains(QStringLiteral(">>")));
@@ -200,7 +221,8 @@ TEST_P(FailingLedgerInsertTest, rollsBackTheDeletesAndTheOtherInsert)
     localStock(headersFail ? QStringLiteral("ALTER TABLE STK_MLEDGER DROP CONSTRAINT CK_TEST_NET")
                            : QStringLiteral("ALTER TABLE STK_SLEDGER DROP CONSTRAINT CK_TEST_QTY"));
     applyPurchaseOrders(QStringLiteral("A"));
-    EXPECT_EQ(headers(), (QStringList{QStringLiteral("1001|P|110"), QStringLiteral("1002|P|200"), QStringLiteral("2001|Q|70")}));
+    EXPECT_EQ(headers(), (QStringList{QStringLiteral("1001|P|110"), QStringLiteral("1002|P|200"),
+                                      QStringLiteral("2001|Q|70")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Inserts, FailingLedgerInsertTest, ::testing::Bool());
@@ -244,8 +266,9 @@ protected:
     void apply(const QString& mode, const QString& processedStore)
     {
         const StoreTableCase& c = GetParam();
-        auto ctx = context(job(QStringLiteral("MYMOVE"), QStringLiteral("STK"), c.table, c.fileNumber, c.description, mode),
-                           {}, processedStore);
+        auto ctx = context(
+            job(QStringLiteral("MYMOVE"), QStringLiteral("STK"), c.table, c.fileNumber, c.description, mode),
+            {}, processedStore);
         c.rule(ctx);
     }
 
@@ -256,17 +279,18 @@ protected:
     }
     QString deleteRecord(const QString& store) const
     {
-        return QStringLiteral("N|Delete From %1 WHERE S_STORE='%2'|[DataIn] TmpStatusChg=A").arg(GetParam().table, store);
+        return QStringLiteral("N|Delete From %1 WHERE S_STORE='%2'|[DataIn] TmpStatusChg=A")
+            .arg(GetParam().table, store);
     }
     QString countRecord(int count) const
     {
         return QStringLiteral("N|%1 (%2)|%3").arg(GetParam().description).arg(count).arg(GetParam().table);
     }
 
-    const QStringList m_replaced{QStringLiteral("HQ|X1|4"), QStringLiteral("K01|X1|10"), QStringLiteral("K01|X3|30"),
-                                 QStringLiteral("K02|X1|3")};
-    const QStringList m_local{QStringLiteral("HQ|X1|4"), QStringLiteral("K01|X1|1"), QStringLiteral("K01|X2|2"),
-                              QStringLiteral("K02|X1|3")};
+    const QStringList m_replaced{QStringLiteral("HQ|X1|4"), QStringLiteral("K01|X1|10"),
+                                 QStringLiteral("K01|X3|30"), QStringLiteral("K02|X1|3")};
+    const QStringList m_local{QStringLiteral("HQ|X1|4"), QStringLiteral("K01|X1|1"),
+                              QStringLiteral("K01|X2|2"), QStringLiteral("K02|X1|3")};
 };
 
 TEST_P(StoreTableRuleTest, modeAAtAMainStoreReplacesTheRowsOfTheStoreBeingProcessed)
@@ -293,8 +317,9 @@ TEST_P(StoreTableRuleTest, otherModesDeleteNothingAndMergeByKey)
     makeSite(true, QStringLiteral("HQ"));
     scene();
     apply(QStringLiteral("C"), QStringLiteral("K01"));
-    EXPECT_EQ(tableRows(), (QStringList{QStringLiteral("HQ|X1|4"), QStringLiteral("K01|X1|10"), QStringLiteral("K01|X2|2"),
-                                        QStringLiteral("K01|X3|30"), QStringLiteral("K02|X1|3")}));
+    EXPECT_EQ(tableRows(),
+              (QStringList{QStringLiteral("HQ|X1|4"), QStringLiteral("K01|X1|10"), QStringLiteral("K01|X2|2"),
+                           QStringLiteral("K01|X3|30"), QStringLiteral("K02|X1|3")}));
     EXPECT_EQ(records(), QStringList{countRecord(2)});
     // The mode letter is taken exactly as the job row holds it.
     apply(QStringLiteral("a"), QStringLiteral("K01"));
@@ -305,7 +330,8 @@ TEST_P(StoreTableRuleTest, aFailingCopyBringsTheDeletedRowsBack)
 {
     makeSite(true, QStringLiteral("HQ"));
     scene();
-    localStock(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT CK_TEST_QTY CHECK (S_CLOSE_QTY < 20)").arg(GetParam().table));
+    localStock(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT CK_TEST_QTY CHECK (S_CLOSE_QTY < 20)")
+                   .arg(GetParam().table));
     apply(QStringLiteral("A"), QStringLiteral("K01"));
     EXPECT_EQ(tableRows(), m_local);
     const QStringList all = records();
@@ -326,17 +352,19 @@ TEST_P(StoreTableRuleTest, aPackageWithoutTheTableLeavesTheStoresRows)
     EXPECT_EQ(tableRows(), m_local);
     const QStringList errors = errorRecords();
     ASSERT_FALSE(errors.isEmpty());
-    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("E|SELECT * From ") + GetParam().table + QStringLiteral("|[DataIn]")));
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("E|SELECT * From ") + GetParam().table +
+                                          QStringLiteral("|[DataIn]")));
     EXPECT_EQ(errors.last(), QStringLiteral("E|%1|%2").arg(GetParam().description, NotApplied));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, StoreTableRuleTest,
-    ::testing::Values(StoreTableCase{ProcessIn_STK_12, 12, QStringLiteral("STK_MOVEMENT"), QStringLiteral("S_STOCK"),
-                                     QStringLiteral("Stock Movement")},
-                      StoreTableCase{ProcessIn_STK_12, 12, QStringLiteral("STK_MOVEMENT_LYR"), QStringLiteral("S_STOCK"),
-                                     QStringLiteral("Last Year Stock Movement")},
-                      StoreTableCase{ProcessIn_STK_13, 13, QStringLiteral("STK_PERIOD_CLOSE"), QStringLiteral("S_PERIOD"),
+    ::testing::Values(StoreTableCase{ProcessIn_STK_12, 12, QStringLiteral("STK_MOVEMENT"),
+                                     QStringLiteral("S_STOCK"), QStringLiteral("Stock Movement")},
+                      StoreTableCase{ProcessIn_STK_12, 12, QStringLiteral("STK_MOVEMENT_LYR"),
+                                     QStringLiteral("S_STOCK"), QStringLiteral("Last Year Stock Movement")},
+                      StoreTableCase{ProcessIn_STK_13, 13, QStringLiteral("STK_PERIOD_CLOSE"),
+                                     QStringLiteral("S_PERIOD"),
                                      QStringLiteral("PERIOD Close Information")}));
 
 class WholeTableRuleTest : public ImportRuleTest
@@ -346,24 +374,31 @@ protected:
     {
         makeSite(true, QStringLiteral("HQ"));
         for (const QString& row : {QStringLiteral("'K01', 'X1', 1"), QStringLiteral("'K02', 'X1', 2")})
-            localStock(QStringLiteral("INSERT INTO STK_MOVEMENT (S_STORE, S_STOCK, S_CLOSE_QTY) VALUES (%1)").arg(row));
+            localStock(QStringLiteral("INSERT INTO STK_MOVEMENT (S_STORE, S_STOCK, S_CLOSE_QTY) VALUES (%1)")
+                           .arg(row));
         for (const QString& row : {QStringLiteral("'K01', 'X1', 10"), QStringLiteral("'K03', 'X1', 30")})
-            m_fromStk.execute(QStringLiteral("INSERT INTO STK_MOVEMENT (S_STORE, S_STOCK, S_CLOSE_QTY) VALUES (%1)").arg(row));
+            m_fromStk.execute(
+                QStringLiteral("INSERT INTO STK_MOVEMENT (S_STORE, S_STOCK, S_CLOSE_QTY) VALUES (%1)")
+                    .arg(row));
     }
     void apply(const QString& mode)
     {
-        auto ctx = context(job(QStringLiteral("OTHERX"), QStringLiteral("STK"), QStringLiteral("STK_MOVEMENT"), 14,
-                               QStringLiteral("Other Table"), mode));
+        auto ctx = context(job(QStringLiteral("OTHERX"), QStringLiteral("STK"),
+                               QStringLiteral("STK_MOVEMENT"), 14, QStringLiteral("Other Table"), mode));
         ProcessIn_STK_14(ctx);
     }
-    QStringList movement() { return rows(stock(), QStringLiteral("SELECT S_STORE, S_CLOSE_QTY FROM STK_MOVEMENT ORDER BY 1")); }
+    QStringList movement()
+    {
+        return rows(stock(), QStringLiteral("SELECT S_STORE, S_CLOSE_QTY FROM STK_MOVEMENT ORDER BY 1"));
+    }
 };
 
 TEST_F(WholeTableRuleTest, modeAReplacesEveryRowAndOtherModesMerge)
 {
     scene();
     apply(QStringLiteral("C"));
-    EXPECT_EQ(movement(), (QStringList{QStringLiteral("K01|10"), QStringLiteral("K02|2"), QStringLiteral("K03|30")}));
+    EXPECT_EQ(movement(),
+              (QStringList{QStringLiteral("K01|10"), QStringLiteral("K02|2"), QStringLiteral("K03|30")}));
     apply(QStringLiteral("A"));
     EXPECT_EQ(movement(), (QStringList{QStringLiteral("K01|10"), QStringLiteral("K03|30")}));
     EXPECT_EQ(records(), (QStringList{QStringLiteral("N|Other Table (2)|STK_MOVEMENT"),
@@ -373,7 +408,8 @@ TEST_F(WholeTableRuleTest, modeAReplacesEveryRowAndOtherModesMerge)
 TEST_F(WholeTableRuleTest, aFailingCopyInModeABringsEveryRowBack)
 {
     scene();
-    localStock(QStringLiteral("ALTER TABLE STK_MOVEMENT ADD CONSTRAINT CK_TEST_QTY CHECK (S_CLOSE_QTY < 20)"));
+    localStock(
+        QStringLiteral("ALTER TABLE STK_MOVEMENT ADD CONSTRAINT CK_TEST_QTY CHECK (S_CLOSE_QTY < 20)"));
     apply(QStringLiteral("A"));
     EXPECT_EQ(movement(), (QStringList{QStringLiteral("K01|1"), QStringLiteral("K02|2")}));
     EXPECT_EQ(errorRecords().last(), QStringLiteral("E|Other Table|") + NotApplied);
@@ -384,7 +420,8 @@ TEST_F(ImportRuleTest, aTableNameThatIsNoPlainIdentifierIsRefusedWithAnErrorReco
 {
     makeSite(true, QStringLiteral("HQ"));
     localStock(QStringLiteral("INSERT INTO STK_MOVEMENT (S_STORE, S_STOCK) VALUES ('K01', 'X1')"));
-    const QStringList names{QStringLiteral("STK_MOVEMENT WHERE 1=1"), QStringLiteral("STK_MOVEMENT;DELETE FROM POL_STATION"),
+    const QStringList names{QStringLiteral("STK_MOVEMENT WHERE 1=1"),
+                            QStringLiteral("STK_MOVEMENT;DELETE FROM POL_STATION"),
                             QStringLiteral("STK_MOVEMENT--"), QStringLiteral("\"STK_MOVEMENT\""), QString()};
     void (*const rules[])(ImportContext&) = {ProcessIn_STK_12, ProcessIn_STK_13, ProcessIn_STK_14};
     QStringList expected;
@@ -395,11 +432,13 @@ TEST_F(ImportRuleTest, aTableNameThatIsNoPlainIdentifierIsRefusedWithAnErrorReco
                                {}, QStringLiteral("K01"));
             rules[rule](ctx);
             expected << QStringLiteral("E|") + table +
-                            QStringLiteral(".Open()|[DataIn]The table name of the job is not a plain identifier");
+                            QStringLiteral(
+                                ".Open()|[DataIn]The table name of the job is not a plain identifier");
         }
     }
     EXPECT_EQ(records(), expected);
-    EXPECT_EQ(rows(stock(), QStringLiteral("SELECT COUNT(*) FROM STK_MOVEMENT")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(rows(stock(), QStringLiteral("SELECT COUNT(*) FROM STK_MOVEMENT")),
+              QStringList{QStringLiteral("1")});
 }
 
 } // namespace
