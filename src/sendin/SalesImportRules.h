@@ -8,6 +8,9 @@ struct ImportContext;
 // store (`MAIN_STORE` is "Y"); at a remote store they do nothing and write nothing. Local rows are
 // never replaced by the sales and history rules: within the store and date range that the package
 // covers, only the package's rows that the local table lacks are added (see RangeMerge.h).
+// Database errors are written as error records, except those of the range query of a sales table,
+// of opening a package table and of removing rows from the package's work copy, which are thrown
+// (DatabaseError) and end the run.
 
 // POS 21 (SLSTRN): `P_TABLE` (`POS_SALES`) and the six other sales tables of the package's stock
 // database. An information center merges the rows by key; any other main store appends them.

@@ -6,7 +6,9 @@ struct ImportContext;
 
 // Import rules for the jobs of database kind STK: they read the package's stock database and
 // write the local one (QDBStock), at every installation. Each applies its job as one unit: when a
-// step fails, the local tables are left as they were before the job.
+// step fails, the local tables are left as they were before the job. Database errors are written as
+// error records, except those of the emptying of the work tables, the remote-store deletes of the
+// journals and the mode "A" delete of P_FILENO 14, which are thrown (DatabaseError) and end the run.
 
 // P_FILENO 11, the stock journals (QUOTAT ... STOCKT): whole documents, headers in `STK_MLEDGER`
 // and lines in `STK_SLEDGER`, through the work tables `TMP_MLEDGER` and `TMP_SLEDGER`. A remote
