@@ -96,6 +96,23 @@ Plan makePlan(BatchMode mode, const TableSchema& destination, const QStringList&
                 QStringLiteral(" MATCHING (") + quotedKeys.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
         break;
+    case BatchMode::AppendNew: {
+        // One source row against the destination: inserted only when no row holds its key.
+        QStringList conditions;
+        for (const QString& key : keys)
+            conditions << QStringLiteral("D.") + fb::quotedIdentifier(key) +
+                              QStringLiteral(" IS NOT DISTINCT FROM ?");
+        plan.statement =
+            QStringLiteral("MERGE INTO ") + destination.quotedName() +
+            QStringLiteral(" D USING RDB$DATABASE ON (") + conditions.join(QStringLiteral(" AND ")) +
+            QStringLiteral(") WHEN NOT MATCHED THEN INSERT (") + columns.join(QStringLiteral(", ")) +
+            QStringLiteral(") VALUES (") + markers(int(pairs.size())) + QLatin1Char(')');
+        for (const QString& key : keys)
+            plan.paramSource.push_back(sourceOf(key));
+        for (const auto& pair : pairs)
+            plan.paramSource.push_back(pair.second);
+        break;
+    }
     case BatchMode::Delete: {
         QStringList conditions;
         for (int i = 0; i < keys.size(); ++i) {
@@ -127,6 +144,7 @@ BatchMove::BatchMove(Dataset& source, Table& destination, BatchMode mode)
 int BatchMove::execute()
 {
     m_moved = 0;
+    m_skipped = 0;
     m_source.open();
     if (!m_source.connection() || !m_destination.connection())
         throw DatabaseError(QStringLiteral("The batch copy has no connection"));
@@ -143,7 +161,7 @@ int BatchMove::execute()
 
     IAttachment* sourceAttachment = m_source.connection()->attachment();
     IAttachment* targetAttachment = m_destination.connection()->attachment();
-    fb::Ref<ITransaction> target = fb::startTransaction(targetAttachment, fb::TransactionKind::BulkWrite);
+    fb::WriteTransaction target(*m_destination.connection(), fb::TransactionKind::BulkWrite);
     fb::Ref<ITransaction> source;
     fb::Ref<IStatement> insert;
     fb::Ref<IStatement> select;
@@ -191,6 +209,12 @@ int BatchMove::execute()
         for (std::size_t i = 0; i < in.fields.size(); ++i) {
             const fb::FieldLayout& target = in.fields.at(i);
             const fb::FieldLayout& from = fetched.fields.at(std::size_t(plan.paramSource.at(i)));
+            // A column that feeds two parameters (a key in AppendNew) is fetched in the type of the
+            // first; the second must have the same, or the move would cut or overrun the value.
+            if (from.type != target.type || from.length != target.length)
+                throw DatabaseError(
+                    QStringLiteral("Column %1 cannot be copied into two parameters of different types")
+                        .arg(from.name));
             moves.push_back(
                 {from.offset, from.nullOffset, target.offset, target.nullOffset, target.storage()});
             if (target.type == SQL_BLOB)
@@ -234,7 +258,10 @@ int BatchMove::execute()
                     std::memcpy(message + field.offset, &copy, sizeof copy);
                 }
                 insert->execute(status, target.get(), input.get(), message, nullptr, nullptr);
-                ++m_moved;
+                if (m_mode == BatchMode::AppendNew && insert->getAffectedRecords(status) == 0)
+                    ++m_skipped;
+                else
+                    ++m_moved;
             }
         } catch (const FbException& error) {
             failure = fb::statusText(error.getStatus());
@@ -242,12 +269,10 @@ int BatchMove::execute()
     } catch (const FbException& error) {
         rows.reset();
         fb::rollbackQuietly(source);
-        fb::rollbackQuietly(target);
         fb::raise(error);
     } catch (...) {
         rows.reset();
         fb::rollbackQuietly(source);
-        fb::rollbackQuietly(target);
         throw;
     }
     // The rows before a failing one stay: a failed statement undoes only itself.
@@ -255,7 +280,7 @@ int BatchMove::execute()
     select.reset();
     fb::rollbackQuietly(source);
     insert.reset();
-    fb::commit(target);
+    target.commit();
     if (m_destination.isOpen())
         m_destination.refresh();
     if (!failure.isEmpty())

@@ -11,11 +11,12 @@ class Table;
 enum class BatchMode {
     Append,       // every source row becomes a new destination row
     AppendUpdate, // a source row whose key matches a destination row updates it, any other is appended
+    AppendNew,    // a source row whose key matches a destination row is skipped, any other is appended
     Delete,       // every destination row whose key matches a source row is deleted
 };
 
 // Copies the rows of an open table or query (those its filter lets through) into a destination
-// table, which need not be open. The key of AppendUpdate and Delete is the destination's index
+// table, which need not be open. The key of AppendUpdate, AppendNew and Delete is the destination's index
 // fields, or its primary key when it has none. Columns match by position (the source must not have
 // more columns than the destination), or by name when mappings are given: each named column is
 // copied into the destination column of the same name, and the destination's other columns are
@@ -23,7 +24,8 @@ enum class BatchMode {
 //
 // The first row that breaks a key or cannot be converted ends the batch with a DatabaseError
 // carrying the engine's message; the rows before it stay. An open destination is read again
-// afterwards.
+// afterwards. Inside a TransactionScope on the destination's connection the copy belongs to the
+// scope's unit.
 class BatchMove final
 {
     Q_DISABLE_COPY_MOVE(BatchMove)
@@ -36,9 +38,12 @@ public:
     void setMappings(const QStringList& columns) { m_mappings = columns; }
     const QStringList& mappings() const { return m_mappings; }
 
-    // Opens the source when it is closed. Returns the number of source rows applied.
+    // Opens the source when it is closed. Returns the number of source rows applied (for AppendNew,
+    // the rows appended).
     int execute();
     int movedCount() const { return m_moved; }
+    // AppendNew: the source rows skipped because their key was held already.
+    int skippedCount() const { return m_skipped; }
 
 private:
     Dataset& m_source;
@@ -46,6 +51,7 @@ private:
     BatchMode m_mode;
     QStringList m_mappings;
     int m_moved = 0;
+    int m_skipped = 0;
 };
 
 } // namespace tarnwick

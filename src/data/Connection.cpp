@@ -59,6 +59,11 @@ void Connection::close()
 {
     for (Dataset* dataset : m_datasets)
         dataset->close();
+    if (m_unit) {
+        // A unit left open when the connection goes is undone, as the engine would at detach.
+        fb::Ref<ITransaction> unit(std::exchange(m_unit, nullptr));
+        fb::rollbackQuietly(unit);
+    }
     if (!m_attachment)
         return;
     IAttachment* attachment = std::exchange(m_attachment, nullptr);
@@ -82,16 +87,41 @@ IAttachment* Connection::attachment()
 int Connection::execute(const QString& sql)
 {
     IAttachment* attachment = this->attachment();
-    fb::Ref<ITransaction> transaction = fb::startTransaction(attachment, fb::TransactionKind::Write);
+    fb::WriteTransaction transaction(*this, fb::TransactionKind::Write);
+    quint64 changed = 0;
+    fb::run(attachment, transaction.get(), sql, {}, &changed);
+    transaction.commit();
+    return int(changed);
+}
+
+quint64 Connection::beginUnit()
+{
+    if (m_unit)
+        throw DatabaseError(QStringLiteral("A transaction is already active on connection ") + m_name);
+    fb::Ref<ITransaction> unit = fb::startTransaction(attachment(), fb::TransactionKind::Write);
+    m_unit = unit.take();
+    return ++m_unitSerial;
+}
+
+void Connection::commitUnit(quint64 serial)
+{
+    if (!m_unit || serial != m_unitSerial)
+        throw DatabaseError(QStringLiteral("The transaction on connection %1 has already ended").arg(m_name));
+    fb::Ref<ITransaction> unit(std::exchange(m_unit, nullptr));
     try {
-        quint64 changed = 0;
-        fb::run(attachment, transaction.get(), sql, {}, &changed);
-        fb::commit(transaction);
-        return int(changed);
+        fb::commit(unit);
     } catch (...) {
-        fb::rollbackQuietly(transaction);
+        fb::rollbackQuietly(unit);
         throw;
     }
+}
+
+void Connection::rollbackUnit(quint64 serial) noexcept
+{
+    if (!m_unit || serial != m_unitSerial)
+        return;
+    fb::Ref<ITransaction> unit(std::exchange(m_unit, nullptr));
+    fb::rollbackQuietly(unit);
 }
 
 QStringList Connection::tableNames()

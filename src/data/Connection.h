@@ -8,6 +8,7 @@
 
 namespace Firebird {
 class IAttachment;
+class ITransaction;
 }
 
 namespace tarnwick {
@@ -29,7 +30,8 @@ struct ConnectionParams
 // A named database connection. It opens when a table or query that names it is opened (or on
 // open()) and stays open until close(), which closes every table and query on it and releases the
 // file so that it can be copied, moved or deleted. Nothing is held in a transaction between calls:
-// every posted row and every statement is committed at once.
+// every posted row and every statement is committed at once, unless a TransactionScope makes
+// several of them one unit (see TransactionScope.h).
 class Connection final
 {
     Q_DISABLE_COPY_MOVE(Connection)
@@ -50,7 +52,8 @@ public:
     void close();
     bool isOpen() const { return m_attachment != nullptr; }
 
-    // Runs one statement of any kind and commits it; the rows of a SELECT are read and dropped.
+    // Runs one statement of any kind and commits it (inside a TransactionScope: runs it in the
+    // scope's unit); the rows of a SELECT are read and dropped.
     // Returns the number of rows the statement changed.
     int execute(const QString& sql);
 
@@ -60,15 +63,24 @@ public:
 
     // For the layer's own files: the attachment, opening the connection when needed.
     Firebird::IAttachment* attachment();
+    // For the layer's own files: the transaction of the active TransactionScope, null when none.
+    Firebird::ITransaction* unitTransaction() const { return m_unit; }
 
 private:
     friend class Dataset;
+    friend class TransactionScope;
     void enlist(Dataset* dataset);
     void delist(Dataset* dataset);
+    // The unit of a TransactionScope; each unit gets a serial, so a scope only ends its own.
+    quint64 beginUnit();
+    void commitUnit(quint64 serial);
+    void rollbackUnit(quint64 serial) noexcept;
 
     QString m_name;
     ConnectionParams m_params;
     Firebird::IAttachment* m_attachment = nullptr;
+    Firebird::ITransaction* m_unit = nullptr;
+    quint64 m_unitSerial = 0;
     std::vector<Dataset*> m_datasets;
 };
 

@@ -1,5 +1,7 @@
 #include "data/FirebirdClient.h"
 
+#include "data/Connection.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -132,6 +134,25 @@ void rollbackQuietly(Ref<ITransaction>& transaction) noexcept
         // The reference is released below; the engine undoes what the transaction did.
     }
     transaction.reset();
+}
+
+WriteTransaction::WriteTransaction(Connection& connection, TransactionKind kind)
+{
+    IAttachment* attachment = connection.attachment();
+    m_unit = connection.unitTransaction();
+    if (!m_unit)
+        m_own = startTransaction(attachment, kind);
+}
+
+WriteTransaction::~WriteTransaction()
+{
+    rollbackQuietly(m_own);
+}
+
+void WriteTransaction::commit()
+{
+    if (m_own)
+        fb::commit(m_own);
 }
 
 MessageLayout describe(IMessageMetadata* metadata)

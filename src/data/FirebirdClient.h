@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+namespace tarnwick {
+class Connection;
+}
+
 namespace tarnwick::fb {
 
 // The fbclient master interface; starts the engine environment (EmbeddedEngine.h) on first use.
@@ -89,6 +93,25 @@ Ref<Firebird::ITransaction> startTransaction(Firebird::IAttachment* attachment, 
 void commit(Ref<Firebird::ITransaction>& transaction);
 // Rolls back and forgets; never throws (used on the way out of a failure).
 void rollbackQuietly(Ref<Firebird::ITransaction>& transaction) noexcept;
+
+// The transaction that one writing operation on `connection` runs in: the unit of the connection's
+// active TransactionScope, which only the scope ends, or else one of its own of `kind`, committed
+// by commit() and rolled back when it is dropped uncommitted.
+class WriteTransaction final
+{
+public:
+    WriteTransaction(Connection& connection, TransactionKind kind);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    Firebird::ITransaction* get() const { return m_unit ? m_unit : m_own.get(); }
+    void commit();
+
+private:
+    Firebird::ITransaction* m_unit = nullptr;
+    Ref<Firebird::ITransaction> m_own;
+};
 
 // One field of a message, with its place in the buffer.
 struct FieldLayout

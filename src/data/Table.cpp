@@ -192,20 +192,15 @@ void Table::post()
         values << currentKey();
     }
     IAttachment* attachment = connection()->attachment();
-    fb::Ref<ITransaction> transaction = fb::startTransaction(attachment, fb::TransactionKind::Write);
+    fb::WriteTransaction transaction(*connection(), fb::TransactionKind::Write);
     QByteArray key = currentKey();
-    try {
-        quint64 changed = 0;
-        const auto rows = fb::run(attachment, transaction.get(), sql, values, &changed);
-        if (m_state == DatasetState::Insert && !rows.empty())
-            key = rows.front().at(0).toByteArray();
-        if (m_state == DatasetState::Edit && changed == 0)
-            throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
-        fb::commit(transaction);
-    } catch (...) {
-        fb::rollbackQuietly(transaction);
-        throw;
-    }
+    quint64 changed = 0;
+    const auto rows = fb::run(attachment, transaction.get(), sql, values, &changed);
+    if (m_state == DatasetState::Insert && !rows.empty())
+        key = rows.front().at(0).toByteArray();
+    if (m_state == DatasetState::Edit && changed == 0)
+        throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
+    transaction.commit();
     const std::size_t index = currentIndex();
     m_state = DatasetState::Browse;
     m_editValues.clear();
@@ -225,20 +220,14 @@ void Table::deleteRow()
     if (isEmpty())
         throw DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
     IAttachment* attachment = connection()->attachment();
-    fb::Ref<ITransaction> transaction = fb::startTransaction(attachment, fb::TransactionKind::Write);
-    try {
-        quint64 changed = 0;
-        fb::run(attachment, transaction.get(),
-                QStringLiteral("DELETE FROM ") + m_schema.quotedName() +
-                    QStringLiteral(" WHERE RDB$DB_KEY = ?"),
-                {currentKey()}, &changed);
-        if (changed == 0)
-            throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
-        fb::commit(transaction);
-    } catch (...) {
-        fb::rollbackQuietly(transaction);
-        throw;
-    }
+    fb::WriteTransaction transaction(*connection(), fb::TransactionKind::Write);
+    quint64 changed = 0;
+    fb::run(attachment, transaction.get(),
+            QStringLiteral("DELETE FROM ") + m_schema.quotedName() + QStringLiteral(" WHERE RDB$DB_KEY = ?"),
+            {currentKey()}, &changed);
+    if (changed == 0)
+        throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
+    transaction.commit();
     reopenAt({}, currentIndex());
 }
 

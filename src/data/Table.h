@@ -7,7 +7,8 @@ namespace tarnwick {
 
 // A table of a connection, opened by name and walked in the order of its index fields (a list such
 // as "P_STORE;P_TYPE"), or of its primary key when none are given. Rows are changed with
-// append/insert or edit, field values, and post; every post and delete is committed at once.
+// append/insert or edit, field values, and post; every post and delete is committed at once
+// (inside a TransactionScope on the connection, with the scope's unit).
 class Table final : public Dataset
 {
 public:

@@ -177,6 +177,48 @@ TEST_F(BatchMoveTest, deleteRemovesTheDestinationRowsWhoseKeyTheFilteredSourceHo
     EXPECT_EQ(local.recordCount(), 5);
 }
 
+TEST_F(BatchMoveTest, appendNewSkipsTheRowsWhoseKeyTheDestinationHoldsAndCountsThem)
+{
+    // The package holds K01 1 to 3 and K02 1 with other amounts, and a new K01 7;
+    // the local table holds K01 1 and K02 1 only.
+    m_package->execute(QStringLiteral("UPDATE SALES SET S_AMOUNT = S_AMOUNT + 1"));
+    m_package->execute(QStringLiteral("INSERT INTO SALES VALUES ('K01', 7, '2014-03-07', 70)"));
+    m_local->execute(QStringLiteral("DELETE FROM SALES WHERE S_STORE = 'K01' AND S_NO > 1"));
+    Table package(*m_package, QStringLiteral("SALES"));
+    Table local(*m_local, QStringLiteral("SALES"));
+    BatchMove batch(package, local, BatchMode::AppendNew);
+    EXPECT_EQ(batch.execute(), 3);
+    EXPECT_EQ(batch.skippedCount(), 2);
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT S_STORE, S_NO, S_CLOSEDATE, S_AMOUNT FROM SALES "
+                                            "ORDER BY S_STORE, S_NO")),
+              (QStringList{QStringLiteral("K01|1|03/01/2014|10"), QStringLiteral("K01|2|03/03/2014|21"),
+                           QStringLiteral("K01|3|03/05/2014|31"), QStringLiteral("K01|7|03/07/2014|70"),
+                           QStringLiteral("K02|1|03/02/2014|40")}));
+
+    // Again: everything is held now.
+    EXPECT_EQ(batch.execute(), 0);
+    EXPECT_EQ(batch.skippedCount(), 5);
+}
+
+TEST_F(BatchMoveTest, appendNewMatchesOnTheIndexFieldsAndCopiesBlobs)
+{
+    // CODE is the match: A01 is held (under another ID), Z99 is new and carries a note.
+    m_package->execute(QStringLiteral("DELETE FROM ITEMS"));
+    m_package->execute(
+        QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME) VALUES (11, 'A01', 'Green apple')"));
+    m_package->execute(
+        QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME, NOTE) VALUES (12, 'Z99', 'Zucchini', 'long')"));
+    Query source(*m_package, QStringLiteral("SELECT * FROM ITEMS"));
+    Table target(*m_local, QStringLiteral("ITEMS"));
+    target.setIndexFieldNames(QStringLiteral("CODE"));
+    BatchMove batch(source, target, BatchMode::AppendNew);
+    EXPECT_EQ(batch.execute(), 1);
+    EXPECT_EQ(batch.skippedCount(), 1);
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT ID, CODE, NAME, NOTE FROM ITEMS ORDER BY ID")),
+              (QStringList{QStringLiteral("1|A01|Apple|crisp"), QStringLiteral("2|B02|Banana|"),
+                           QStringLiteral("3|C03|Cherry|it's red"), QStringLiteral("12|Z99|Zucchini|long")}));
+}
+
 TEST_F(BatchMoveTest, keysAndColumnsThatDoNotFitAreRefusedBeforeAnythingIsWritten)
 {
     Table items(*m_local, QStringLiteral("ITEMS"));
@@ -186,6 +228,7 @@ TEST_F(BatchMoveTest, keysAndColumnsThatDoNotFitAreRefusedBeforeAnythingIsWritte
     Table loose(*m_package, QStringLiteral("LOOSE"));
     Table sales(*m_local, QStringLiteral("SALES"));
     EXPECT_THROW(BatchMove(sales, loose, BatchMode::AppendUpdate).execute(), DatabaseError); // no key
+    EXPECT_THROW(BatchMove(sales, loose, BatchMode::AppendNew).execute(), DatabaseError);
 
     BatchMove listed(items, narrow, BatchMode::AppendUpdate);
     listed.setMappings({QStringLiteral("CODE")}); // the key ID is not copied
