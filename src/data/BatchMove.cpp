@@ -153,6 +153,8 @@ int BatchMove::execute()
         source = fb::startTransaction(sourceAttachment, fb::TransactionKind::Snapshot);
         insert = fb::prepare(targetAttachment, target.get(), plan.statement);
         select = fb::prepare(sourceAttachment, source.get(), sourceSql);
+        if (!m_statementBefore.isEmpty())
+            fb::run(targetAttachment, target.get(), m_statementBefore);
 
         fb::Status statusHolder;
         ThrowStatusWrapper* status = statusHolder.get();
@@ -250,12 +252,16 @@ int BatchMove::execute()
         fb::rollbackQuietly(target);
         throw;
     }
-    // The rows before a failing one stay: a failed statement undoes only itself.
+    // The rows before a failing one stay: a failed statement undoes only itself. With a statement
+    // before the rows, the batch is undone whole.
     rows.reset();
     select.reset();
     fb::rollbackQuietly(source);
     insert.reset();
-    fb::commit(target);
+    if (!failure.isEmpty() && !m_statementBefore.isEmpty())
+        fb::rollbackQuietly(target);
+    else
+        fb::commit(target);
     if (m_destination.isOpen())
         m_destination.refresh();
     if (!failure.isEmpty())

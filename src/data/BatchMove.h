@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -24,6 +25,10 @@ enum class BatchMode {
 // The first row that breaks a key or cannot be converted ends the batch with a DatabaseError
 // carrying the engine's message; the rows before it stay. An open destination is read again
 // afterwards.
+//
+// A statement to run first (such as the DELETE that empties the destination before it is filled
+// again) makes the batch one unit with it: both run in one transaction, and when the statement or
+// any row fails, neither stays.
 class BatchMove final
 {
     Q_DISABLE_COPY_MOVE(BatchMove)
@@ -35,6 +40,9 @@ public:
     BatchMode mode() const { return m_mode; }
     void setMappings(const QStringList& columns) { m_mappings = columns; }
     const QStringList& mappings() const { return m_mappings; }
+    // Run on the destination's database before the first row; empty for none.
+    void setStatementBefore(const QString& sql) { m_statementBefore = sql; }
+    const QString& statementBefore() const { return m_statementBefore; }
 
     // Opens the source when it is closed. Returns the number of source rows applied.
     int execute();
@@ -45,6 +53,7 @@ private:
     Table& m_destination;
     BatchMode m_mode;
     QStringList m_mappings;
+    QString m_statementBefore;
     int m_moved = 0;
 };
 
