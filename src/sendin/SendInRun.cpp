@@ -49,8 +49,8 @@ const QString SendInRun::StationFilter = QStringLiteral("P_ACTIVE = 'T' or P_ACT
 
 const QStringList& SendInRun::PackageDatabaseNames()
 {
-    static const QStringList names{QStringLiteral("ZeroApp"), QStringLiteral("ZeroSys"), QStringLiteral("ZeroStk"),
-                                   QStringLiteral("ZeroHis")};
+    static const QStringList names{QStringLiteral("ZeroApp"), QStringLiteral("ZeroSys"),
+                                   QStringLiteral("ZeroStk"), QStringLiteral("ZeroHis")};
     return names;
 }
 
@@ -85,7 +85,8 @@ QString SendInRun::storeFolder(const QString& store, const QString& part) const
     return m_pollingPath + QStringLiteral("/In/") + store + QLatin1Char('/') + part;
 }
 
-void SendInRun::logRun(const QString& store, int errorFlag, const QString& message, const QString& description)
+void SendInRun::logRun(const QString& store, int errorFlag, const QString& message,
+                       const QString& description)
 {
     m_log->AddLogRecord(store, LogKindDataIn, errorFlag, message, description);
 }
@@ -115,7 +116,8 @@ void SendInRun::RunSendIn(StoreRows& rows, LogService& log)
             if (m_progress)
                 m_progress->storeStarted(number, std::max(ticked, number), store);
             if (!IsSafeStationCode(store)) {
-                logRun(store, LogError, m_pollingPath, QStringLiteral("No polling folder for store ") + store);
+                logRun(store, LogError, m_pollingPath,
+                       QStringLiteral("No polling folder for store ") + store);
             } else {
                 const QStringList packages = PackageNames(storeFolder(store, QStringLiteral("Files")));
                 for (int i = 0; i < packages.size(); ++i) {
@@ -134,8 +136,7 @@ void SendInRun::RunSendIn(StoreRows& rows, LogService& log)
 
 QStringList SendInRun::PackageNames(const QString& filesFolder)
 {
-    QStringList names =
-        QDir(filesFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    QStringList names = QDir(filesFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int order = a.compare(b, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a < b;
@@ -171,11 +172,12 @@ void SendInRun::ApplyPackage(const QString& store, const QString& packageName)
 
 bool SendInRun::ExtractPackage(const QString& packagePath, const QString& processFolder)
 {
-    const ExtractOutcome outcome = tarnwick::ExtractPackage(packagePath, processFolder, m_settings.packageSizeLimit);
+    const ExtractOutcome outcome =
+        tarnwick::ExtractPackage(packagePath, processFolder, m_settings.packageSizeLimit);
     if (outcome.status == ExtractOutcome::Status::Extracted)
         return true;
-    m_log->AddLogRecord(ExtractLogStore, ExtractLogKind, LogError, packagePath + QStringLiteral("\n\r") + outcome.error,
-                        ExtractDescription);
+    m_log->AddLogRecord(ExtractLogStore, ExtractLogKind, LogError,
+                        packagePath + QStringLiteral("\n\r") + outcome.error, ExtractDescription);
     return false;
 }
 
@@ -197,7 +199,9 @@ int SendInRun::OpenPackageDatabases(const QString& store)
     int opened = 0;
     for (const Member& member : members) {
         const QString fdb = process + QLatin1Char('/') + member.baseName + QStringLiteral(".FDB");
-        const QString path = QFileInfo(fdb).isFile() ? fdb : process + QLatin1Char('/') + member.baseName + QStringLiteral(".GDB");
+        const QString path = QFileInfo(fdb).isFile()
+                                 ? fdb
+                                 : process + QLatin1Char('/') + member.baseName + QStringLiteral(".GDB");
         member.connection.close();
         member.connection.setParams(m_database.connectionParams(path));
         logRun(store, LogNormal, path, member.openMessage);
@@ -239,7 +243,8 @@ void SendInRun::ReadPackageJobs(const QString& store)
         if (!stations.eof())
             m_storeTypeDigit = StoreTypeDigit(stations.field(StationColumn::Status).asString());
 
-        if (m_values.isMainStore() && m_values.isInformationCenter() && m_storeTypeDigit == QLatin1Char('2')) {
+        if (m_values.isMainStore() && m_values.isInformationCenter() &&
+            m_storeTypeDigit == QLatin1Char('2')) {
             reading = StationAddTable;
             Table added(m_fromStk, reading);
             added.setIndexFieldNames(StationAddColumn::Store);
@@ -322,7 +327,8 @@ void SendInRun::movePackageToUpdated(const QString& store, const QString& packag
         return;
     QDir().mkpath(updatedFolder);
     if (!QFile::rename(from, to))
-        logRun(store, LogError, from, QStringLiteral("Cannot move ") + packageName + QStringLiteral(" to Updated"));
+        logRun(store, LogError, from,
+               QStringLiteral("Cannot move ") + packageName + QStringLiteral(" to Updated"));
 }
 
 void SendInRun::writeProcessIn(const QString& store)

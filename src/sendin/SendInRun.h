@@ -35,7 +35,10 @@ public:
     virtual ~SendInProgress() = default;
     // A ticked store is taken: the `number`-th of the `count` stores ticked when the run started
     // (more when ticks were added on the way).
-    virtual void storeStarted(int number, int count, const QString& store) { (void)number, (void)count, (void)store; }
+    virtual void storeStarted(int number, int count, const QString& store)
+    {
+        (void)number, (void)count, (void)store;
+    }
     // A package of the store: `store` is what lblStation shows.
     virtual void packageStarted(const QString& store, const QString& package, int number, int count)
     {

@@ -40,7 +40,8 @@ SendInSettings ReadSendInSettings(const ProfileFile& mainIni)
     settings.excludeStockCost = mainIni.readBool(General, QStringLiteral("EXCLUDE_PLU_COST"), false);
     settings.excludedFields = QuotedExcludedFieldList(
         mainIni.readString(General, QStringLiteral("EXCLUDE_PLU_FIELD"), DefaultExcludedStockFields));
-    const qint64 limitMiB = mainIni.readString(General, QStringLiteral("MAX_PACKAGE_SIZE_MB")).trimmed().toLongLong();
+    const qint64 limitMiB =
+        mainIni.readString(General, QStringLiteral("MAX_PACKAGE_SIZE_MB")).trimmed().toLongLong();
     settings.packageSizeLimit = limitMiB > 0 ? limitMiB * MiB : DefaultPackageSizeLimit;
     return settings;
 }

@@ -71,7 +71,8 @@ struct ColumnSource
     QStringList columns;
 };
 
-std::optional<ColumnSource> readColumnSource(ImportContext& context, const QString& table, const QString& excluded)
+std::optional<ColumnSource> readColumnSource(ImportContext& context, const QString& table,
+                                             const QString& excluded)
 {
     const QString listSql = ColumnListQuery(table, excluded);
     ColumnSource source;
@@ -81,7 +82,9 @@ std::optional<ColumnSource> readColumnSource(ImportContext& context, const QStri
         for (; !query.eof(); query.next()) {
             const QString name = query.field(0).asString().trimmed();
             if (!IsPlainIdentifier(name)) {
-                LogImportError(context, listSql, DataInLabel + QStringLiteral("Column \"%1\" of %2 is refused").arg(name, table));
+                LogImportError(context, listSql,
+                               DataInLabel +
+                                   QStringLiteral("Column \"%1\" of %2 is refused").arg(name, table));
                 return std::nullopt;
             }
             source.columns << name;
@@ -91,10 +94,12 @@ std::optional<ColumnSource> readColumnSource(ImportContext& context, const QStri
         return std::nullopt;
     }
     if (source.columns.isEmpty()) {
-        LogImportError(context, listSql, DataInLabel + QStringLiteral("The package has no columns of ") + table);
+        LogImportError(context, listSql,
+                       DataInLabel + QStringLiteral("The package has no columns of ") + table);
         return std::nullopt;
     }
-    source.sql = QStringLiteral("SELECT ") + source.columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + table;
+    source.sql =
+        QStringLiteral("SELECT ") + source.columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + table;
     return source;
 }
 
@@ -117,9 +122,9 @@ void applyWithCompanions(ImportContext& context, const QStringList& companions)
 
 const QStringList& StockChildTables()
 {
-    static const QStringList tables{QStringLiteral("MAS_STOCK_CS"),      QStringLiteral("MAS_STOCK_HM"),
-                                    QStringLiteral("MAS_STOCK_SUPP"),    QStringLiteral("MAS_STOCK_PURC_AMT"),
-                                    QStringLiteral("MAS_STOCK_WEIGHT"),  QStringLiteral("MAS_STOCK_BARCODE"),
+    static const QStringList tables{QStringLiteral("MAS_STOCK_CS"),     QStringLiteral("MAS_STOCK_HM"),
+                                    QStringLiteral("MAS_STOCK_SUPP"),   QStringLiteral("MAS_STOCK_PURC_AMT"),
+                                    QStringLiteral("MAS_STOCK_WEIGHT"), QStringLiteral("MAS_STOCK_BARCODE"),
                                     QStringLiteral("MAS_STOCK_PRICE")};
     return tables;
 }
@@ -218,7 +223,8 @@ void ProcessIn_APP_Plu(ImportContext& context)
         context.local.QDBData().execute(QStringLiteral("DELETE FROM ") + StockWorkTable);
     } catch (const DatabaseError& error) {
         workTableEmptied = false;
-        LogImportError(context, QStringLiteral("DELETE FROM ") + StockWorkTable, DataInLabel + error.message());
+        LogImportError(context, QStringLiteral("DELETE FROM ") + StockWorkTable,
+                       DataInLabel + error.message());
     }
     TableImportStep work = applicationStep(context, StockWorkTable);
     work.sourceSql = SelectAllFrom(StockTable);
@@ -243,8 +249,9 @@ void ProcessIn_APP_Plu(ImportContext& context)
                             QStringLiteral(" WHERE M_PluLinkID IN (SELECT M_PluLinkID From TMP_STOCK)");
         }
         if (child == StockPriceTable) {
-            const QString excluded = context.excludeStockCost ? joinQuotedLists({PriceCostFields, PromotionDescription})
-                                                              : PromotionDescription;
+            const QString excluded = context.excludeStockCost
+                                         ? joinQuotedLists({PriceCostFields, PromotionDescription})
+                                         : PromotionDescription;
             const auto source = readColumnSource(context, child, excluded);
             if (!source)
                 continue;
@@ -257,14 +264,16 @@ void ProcessIn_APP_Plu(ImportContext& context)
 
 void ProcessIn_SALESDISC(ImportContext& context)
 {
-    applyWithCompanions(context, {QStringLiteral("MAS_SALESDISC_GROUP"), QStringLiteral("MAS_SALESDISC_ITEM"),
-                                  QStringLiteral("MAS_SALESDISC_PRICELEVEL"), QStringLiteral("MAS_SALESDISC_STORE")});
+    applyWithCompanions(context,
+                        {QStringLiteral("MAS_SALESDISC_GROUP"), QStringLiteral("MAS_SALESDISC_ITEM"),
+                         QStringLiteral("MAS_SALESDISC_PRICELEVEL"), QStringLiteral("MAS_SALESDISC_STORE")});
 }
 
 void ProcessIn_PROMOTION(ImportContext& context)
 {
-    applyWithCompanions(context, {QStringLiteral("MAS_PROMOTION_GROUP"), QStringLiteral("MAS_PROMOTION_ITEM"),
-                                  QStringLiteral("MAS_PROMOTION_QTY_PRICE"), QStringLiteral("MAS_PROMOTION_STORE")});
+    applyWithCompanions(context,
+                        {QStringLiteral("MAS_PROMOTION_GROUP"), QStringLiteral("MAS_PROMOTION_ITEM"),
+                         QStringLiteral("MAS_PROMOTION_QTY_PRICE"), QStringLiteral("MAS_PROMOTION_STORE")});
 }
 
 } // namespace tarnwick

@@ -40,8 +40,8 @@ struct TableImportStep
     bool sourceAsTable = false;   // open the package table itself rather than a query on it
     QStringList columns;          // copy these columns by name; empty: every column by position
     ClearTarget clear = ClearTarget::Never;
-    QString clearSql;             // empty: "DELETE FROM " + table
-    QString message;              // message of the normal record
+    QString clearSql;                      // empty: "DELETE FROM " + table
+    QString message;                       // message of the normal record
     QString copyErrorPrefix = DataInLabel; // in front of the error text of a failed copy
 };
 

@@ -1,6 +1,6 @@
+#include "sendin/ImportDispatch.h"
 #include "app/ProgramValues.h"
 #include "registry/StationRows.h"
-#include "sendin/ImportDispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,13 @@ struct DispatchCase
 };
 
 class ImportDispatchTest : public ::testing::TestWithParam<DispatchCase>
-{};
+{
+};
 
 TEST_P(ImportDispatchTest, findsTheRuleOfAJobRow)
 {
-    const ImportDispatchLine* line = FindImportDispatch(QString::fromUtf8(GetParam().type), GetParam().fileNumber);
+    const ImportDispatchLine* line =
+        FindImportDispatch(QString::fromUtf8(GetParam().type), GetParam().fileNumber);
     if (*GetParam().rule == '\0') {
         EXPECT_EQ(line, nullptr);
     } else {
@@ -30,14 +32,16 @@ TEST_P(ImportDispatchTest, findsTheRuleOfAJobRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImportDispatchTest,
-                         ::testing::Values(DispatchCase{"SYS", 1, "ProcessIn_SYS_1"}, DispatchCase{"SYS", 4, "ProcessIn_SYS_4"},
+                         ::testing::Values(DispatchCase{"SYS", 1, "ProcessIn_SYS_1"},
+                                           DispatchCase{"SYS", 4, "ProcessIn_SYS_4"},
                                            DispatchCase{"SYS", 33, "ProcessIn_SYS_TMS"},
                                            DispatchCase{"APP", 3, "ProcessIn_APP_Plu"},
                                            DispatchCase{"APP", 5, "ProcessIn_PROMOTION"},
                                            DispatchCase{"STK", 14, "ProcessIn_STK_14"},
-                                           DispatchCase{"CUS", 41, "ProcessIn_CUS_41"}, DispatchCase{"APP", 6, ""},
-                                           DispatchCase{"STP", 0, ""}, DispatchCase{"DAT", 0, ""},
-                                           DispatchCase{"sys", 1, ""}, DispatchCase{"SYS", 3, ""}));
+                                           DispatchCase{"CUS", 41, "ProcessIn_CUS_41"},
+                                           DispatchCase{"APP", 6, ""}, DispatchCase{"STP", 0, ""},
+                                           DispatchCase{"DAT", 0, ""}, DispatchCase{"sys", 1, ""},
+                                           DispatchCase{"SYS", 3, ""}));
 
 ProgramValues installation(const char* mainStore, const char* informationCenter)
 {
@@ -72,7 +76,8 @@ struct TableCase
 };
 
 class CatalogTableTest : public ::testing::TestWithParam<TableCase>
-{};
+{
+};
 
 TEST_P(CatalogTableTest, letsOnlyTheJobsOwnTableThrough)
 {
@@ -81,8 +86,13 @@ TEST_P(CatalogTableTest, letsOnlyTheJobsOwnTableThrough)
 
 StationJobRow job(const char* code, const char* type, const char* table, int fileNumber)
 {
-    return {QStringLiteral("K01"), QString::fromUtf8(code), QString::fromUtf8(type), QString::fromUtf8(table),
-            fileNumber, QStringLiteral("Job"), QStringLiteral("A")};
+    return {QStringLiteral("K01"),
+            QString::fromUtf8(code),
+            QString::fromUtf8(type),
+            QString::fromUtf8(table),
+            fileNumber,
+            QStringLiteral("Job"),
+            QStringLiteral("A")};
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -55,21 +55,21 @@ ImportContext& ImportRuleTest::context(const QString& code, const QString& mode)
 {
     const CatalogJob* job = FindCatalogJob(code);
     EXPECT_NE(job, nullptr) << code.toStdString();
-    m_context = std::make_unique<ImportContext>(ImportContext{
-        .local = m_installation->database(),
-        .fromApp = m_fromApp,
-        .fromSys = m_fromSys,
-        .fromStk = m_fromStk,
-        .fromHis = m_fromHis,
-        .log = m_log,
-        .values = m_installation->values(),
-        .clock = m_installation->clock(),
-        .job = {m_installation->values().defaultStore, job->code, DatabaseKindText(job->kind), job->table,
-                job->fileNumber, job->description, mode},
-        .addedStores = {},
-        .excludeStockCost = false,
-        .excludedFields = {},
-        .processedStore = QStringLiteral("S07")});
+    m_context = std::make_unique<ImportContext>(
+        ImportContext{.local = m_installation->database(),
+                      .fromApp = m_fromApp,
+                      .fromSys = m_fromSys,
+                      .fromStk = m_fromStk,
+                      .fromHis = m_fromHis,
+                      .log = m_log,
+                      .values = m_installation->values(),
+                      .clock = m_installation->clock(),
+                      .job = {m_installation->values().defaultStore, job->code, DatabaseKindText(job->kind),
+                              job->table, job->fileNumber, job->description, mode},
+                      .addedStores = {},
+                      .excludeStockCost = false,
+                      .excludedFields = {},
+                      .processedStore = QStringLiteral("S07")});
     return *m_context;
 }
 

@@ -141,7 +141,8 @@ struct HostileFileCase
 };
 
 class HostileFileTest : public ::testing::TestWithParam<HostileFileCase>
-{};
+{
+};
 
 TEST_P(HostileFileTest, isRefusedWithItsReason)
 {
@@ -155,9 +156,10 @@ TEST_P(HostileFileTest, isRefusedWithItsReason)
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("escaped.txt"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HostileFileTest,
-                         ::testing::Values(HostileFileCase{"zip-slip.#CG", ExtractOutcome::Status::Failed},
-                                           HostileFileCase{"inflates-past-size.#CG", ExtractOutcome::Status::Failed},
-                                           HostileFileCase{"truncated.#CG", ExtractOutcome::Status::NotAnArchive}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileFileTest,
+    ::testing::Values(HostileFileCase{"zip-slip.#CG", ExtractOutcome::Status::Failed},
+                      HostileFileCase{"inflates-past-size.#CG", ExtractOutcome::Status::Failed},
+                      HostileFileCase{"truncated.#CG", ExtractOutcome::Status::NotAnArchive}));
 
 } // namespace

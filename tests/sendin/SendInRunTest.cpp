@@ -66,7 +66,8 @@ protected:
     {
         m_installation = std::make_unique<TestInstallation>(identity());
         addStation(QStringLiteral("HQ"), QStringLiteral("T"));
-        m_run = std::make_unique<SendInRun>(m_installation->values(), m_installation->database(), m_installation->clock());
+        m_run = std::make_unique<SendInRun>(m_installation->values(), m_installation->database(),
+                                            m_installation->clock());
         m_run->Prepare();
     }
 
@@ -78,7 +79,8 @@ protected:
 
     void addStation(const QString& store, const QString& active)
     {
-        m_installation->execute(Stock, QStringLiteral("INSERT INTO POL_STATION (P_STORE, P_ACTIVE, P_STATUS) VALUES ('%1', '%2', '00000000000000000000')")
+        m_installation->execute(Stock, QStringLiteral("INSERT INTO POL_STATION (P_STORE, P_ACTIVE, P_STATUS) "
+                                                      "VALUES ('%1', '%2', '00000000000000000000')")
                                            .arg(store, active));
         for (const char* part : {"Files", "Process", "Updated"})
             QDir().mkpath(folder(store, QString::fromUtf8(part)));
@@ -90,16 +92,21 @@ protected:
     }
 
     // A package from HQ with a station row and a REGION job for K01 that brings region `region`.
-    std::unique_ptr<PackageBuilder> regionPackage(const QString& region, const QString& work = QStringLiteral("work"))
+    std::unique_ptr<PackageBuilder> regionPackage(const QString& region,
+                                                  const QString& work = QStringLiteral("work"))
     {
         auto package = std::make_unique<PackageBuilder>(m_folder.filePath(work));
         package->addStation(QStringLiteral("K01"), QStringLiteral("0000"));
         package->addCatalogJob(QStringLiteral("K01"), QStringLiteral("REGION"), QStringLiteral("A"));
-        package->execute(QStringLiteral("ZeroSys"), QStringLiteral("INSERT INTO MAS_REGION (M_CODE) VALUES ('%1')").arg(region));
+        package->execute(QStringLiteral("ZeroSys"),
+                         QStringLiteral("INSERT INTO MAS_REGION (M_CODE) VALUES ('%1')").arg(region));
         return package;
     }
 
-    QString inFiles(const QString& name) const { return folder(QStringLiteral("HQ"), QStringLiteral("Files")) + QLatin1Char('/') + name; }
+    QString inFiles(const QString& name) const
+    {
+        return folder(QStringLiteral("HQ"), QStringLiteral("Files")) + QLatin1Char('/') + name;
+    }
 
     void run(QList<std::pair<QString, bool>> rows = {{QStringLiteral("HQ"), true}})
     {
@@ -107,7 +114,11 @@ protected:
         m_run->RunSendIn(list, m_log);
     }
 
-    QStringList regions() { return RowsOf(m_installation->database().QDBStore(), QStringLiteral("SELECT M_CODE FROM MAS_REGION ORDER BY 1")); }
+    QStringList regions()
+    {
+        return RowsOf(m_installation->database().QDBStore(),
+                      QStringLiteral("SELECT M_CODE FROM MAS_REGION ORDER BY 1"));
+    }
     QStringList files(const QString& part) const
     {
         return QDir(folder(QStringLiteral("HQ"), part)).entryList(QDir::Files, QDir::Name);
@@ -130,7 +141,8 @@ protected:
     }
     QVariant processIn(const QString& store)
     {
-        return m_installation->scalar(Stock, QStringLiteral("SELECT P_PROCESS_IN FROM POL_STATION WHERE P_STORE = '%1'").arg(store));
+        return m_installation->scalar(
+            Stock, QStringLiteral("SELECT P_PROCESS_IN FROM POL_STATION WHERE P_STORE = '%1'").arg(store));
     }
 
     TempFolder m_folder;
@@ -177,13 +189,16 @@ TEST_F(SendInRunTest, appliesAPackageAndMovesItToUpdated)
     EXPECT_GT(QFileInfo(old.fileName()).size(), 1000);
 
     const QString process = folder(QStringLiteral("HQ"), QStringLiteral("Process"));
-    EXPECT_EQ(descriptions(),
-              (QStringList{QStringLiteral("+ Extract M-140305-K01.#CG"), QStringLiteral("Connecting application database"),
-                           QStringLiteral("Connecting system database"), QStringLiteral("Connecting stock database"),
-                           QStringLiteral("Connecting history database"), QStringLiteral("Region Maintenance (1)")}));
+    EXPECT_EQ(descriptions(), (QStringList{QStringLiteral("+ Extract M-140305-K01.#CG"),
+                                           QStringLiteral("Connecting application database"),
+                                           QStringLiteral("Connecting system database"),
+                                           QStringLiteral("Connecting stock database"),
+                                           QStringLiteral("Connecting history database"),
+                                           QStringLiteral("Region Maintenance (1)")}));
     EXPECT_EQ(m_log.entries().at(1).message, process + QStringLiteral("/ZeroApp.FDB"));
     EXPECT_EQ(m_log.entries().at(0).store, QStringLiteral("HQ"));
-    EXPECT_EQ(m_log.entries().at(5).store, QStringLiteral("K01")); // the rules' records carry the job's P_STORE
+    EXPECT_EQ(m_log.entries().at(5).store,
+              QStringLiteral("K01")); // the rules' records carry the job's P_STORE
     EXPECT_TRUE(errors().isEmpty());
     EXPECT_EQ(m_run->processedStore(), QStringLiteral("HQ"));
     EXPECT_EQ(processIn(QStringLiteral("HQ")).toDate(), QDate(2014, 3, 5));
@@ -191,7 +206,8 @@ TEST_F(SendInRunTest, appliesAPackageAndMovesItToUpdated)
 
 TEST_F(SendInRunTest, packagesAreAppliedInNameOrderWithoutRegardToCase)
 {
-    regionPackage(QStringLiteral("SECOND"), QStringLiteral("w1"))->write(inFiles(QStringLiteral("R-140302-K01.#CG")));
+    regionPackage(QStringLiteral("SECOND"), QStringLiteral("w1"))
+        ->write(inFiles(QStringLiteral("R-140302-K01.#CG")));
     auto first = regionPackage(QStringLiteral("FIRST"), QStringLiteral("w2"));
     first->addFile(QStringLiteral("Setup.ini"), "[SETUP]\n");
     first->write(inFiles(QStringLiteral("r-140301-K01.#CG")));
@@ -207,10 +223,12 @@ TEST_F(SendInRunTest, packagesAreAppliedInNameOrderWithoutRegardToCase)
         if (description.startsWith(QStringLiteral("+ Extract")))
             extracts << description;
     }
-    EXPECT_EQ(extracts, (QStringList{QStringLiteral("+ Extract r-140301-K01.#CG"), QStringLiteral("+ Extract R-140302-K01.#CG")}));
+    EXPECT_EQ(extracts, (QStringList{QStringLiteral("+ Extract r-140301-K01.#CG"),
+                                     QStringLiteral("+ Extract R-140302-K01.#CG")}));
     // The Process folder holds the last package's contents only.
-    EXPECT_EQ(files(QStringLiteral("Process")), (QStringList{QStringLiteral("ZeroApp.FDB"), QStringLiteral("ZeroHis.FDB"),
-                                                             QStringLiteral("ZeroStk.FDB"), QStringLiteral("ZeroSys.FDB")}));
+    EXPECT_EQ(files(QStringLiteral("Process")),
+              (QStringList{QStringLiteral("ZeroApp.FDB"), QStringLiteral("ZeroHis.FDB"),
+                           QStringLiteral("ZeroStk.FDB"), QStringLiteral("ZeroSys.FDB")}));
     EXPECT_EQ(files(QStringLiteral("Updated")).size(), 2);
 }
 
@@ -221,8 +239,8 @@ TEST(PackageNamesTest, sortsWithoutRegardToCase)
         folder.write(QString::fromUtf8(name), "x");
     QDir().mkpath(folder.filePath(QStringLiteral("sub")));
     EXPECT_EQ(SendInRun::PackageNames(folder.path()),
-              (QStringList{QStringLiteral(".hidden"), QStringLiteral("A.#CG"), QStringLiteral("a.#CG"), QStringLiteral("b.#CG"),
-                           QStringLiteral("Readme.txt")}));
+              (QStringList{QStringLiteral(".hidden"), QStringLiteral("A.#CG"), QStringLiteral("a.#CG"),
+                           QStringLiteral("b.#CG"), QStringLiteral("Readme.txt")}));
 }
 
 TEST_F(SendInRunTest, aFileThatIsNoArchiveIsRecordedAndMovedWithoutRunningJobs)
@@ -242,13 +260,15 @@ TEST_F(SendInRunTest, aFileThatIsNoArchiveIsRecordedAndMovedWithoutRunningJobs)
     EXPECT_EQ(error.description, QStringLiteral("ExtractFileTo"));
     EXPECT_TRUE(error.message.startsWith(inFiles(QStringLiteral("Readme.txt")) + QStringLiteral("\n\r")));
     EXPECT_EQ(regions(), QStringList{QStringLiteral("N1")}); // the next package is applied
-    EXPECT_EQ(files(QStringLiteral("Updated")), (QStringList{QStringLiteral("R-140305-K01.#CG"), QStringLiteral("Readme.txt")}));
+    EXPECT_EQ(files(QStringLiteral("Updated")),
+              (QStringList{QStringLiteral("R-140305-K01.#CG"), QStringLiteral("Readme.txt")}));
 }
 
 // Hand-made packages that must not be unpacked: each gives the archive error record, is moved to
 // Updated, runs no job and writes nothing outside the Process folder.
 class HostilePackageTest : public SendInRunTest, public ::testing::WithParamInterface<const char*>
-{};
+{
+};
 
 TEST_P(HostilePackageTest, isRecordedAndNotApplied)
 {
@@ -257,11 +277,13 @@ TEST_P(HostilePackageTest, isRecordedAndNotApplied)
     run();
     ASSERT_EQ(errors().size(), 1);
     EXPECT_EQ(errors().first().logKind, QStringLiteral("ZipForge1"));
-    EXPECT_EQ(descriptions(), (QStringList{QStringLiteral("+ Extract ") + name, QStringLiteral("ExtractFileTo")}));
+    EXPECT_EQ(descriptions(),
+              (QStringList{QStringLiteral("+ Extract ") + name, QStringLiteral("ExtractFileTo")}));
     EXPECT_EQ(files(QStringLiteral("Updated")), QStringList{name});
     EXPECT_FALSE(QFile::exists(folder(QStringLiteral("HQ"), QStringLiteral("escaped.txt"))));
     EXPECT_FALSE(QFile::exists(m_installation->pollingFolder() + QStringLiteral("/In/escaped.txt")));
-    EXPECT_FALSE(QFile::exists(folder(QStringLiteral("HQ"), QStringLiteral("Process")) + QStringLiteral("/ZeroApp.FDB")));
+    EXPECT_FALSE(QFile::exists(folder(QStringLiteral("HQ"), QStringLiteral("Process")) +
+                               QStringLiteral("/ZeroApp.FDB")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostilePackageTest,
@@ -282,7 +304,8 @@ void addEntry(const QString& package, const char* name, const QByteArray& conten
 
 TEST_F(SendInRunTest, aPackageWithAnUnsafeEntryAfterItsDatabasesIsNotApplied)
 {
-    const QString path = regionPackage(QStringLiteral("N1"))->write(inFiles(QStringLiteral("R-140305-K01.#CG")));
+    const QString path =
+        regionPackage(QStringLiteral("N1"))->write(inFiles(QStringLiteral("R-140305-K01.#CG")));
     addEntry(path, "../../../escaped.txt", "outside");
     m_installation->execute(Sys, QStringLiteral("INSERT INTO MAS_REGION (M_CODE) VALUES ('LOCAL')"));
 
@@ -302,11 +325,13 @@ TEST_F(SendInRunTest, aJobRowNamingAnotherTableIsRefused)
     auto package = std::make_unique<PackageBuilder>(m_folder.filePath(QStringLiteral("work")));
     package->addStation(QStringLiteral("K01"), QStringLiteral("0000"));
     package->addJob({QStringLiteral("K01"), QStringLiteral("REGION"), QStringLiteral("SYS"),
-                     QStringLiteral("MAS_REGION WHERE 1=0; DELETE FROM MAS_STORE"), 1, QStringLiteral("Region Maintenance"),
+                     QStringLiteral("MAS_REGION WHERE 1=0; DELETE FROM MAS_STORE"), 1,
+                     QStringLiteral("Region Maintenance"), QStringLiteral("A")});
+    package->addJob({QStringLiteral("K01"), QStringLiteral("STORET"), QStringLiteral("SYS"),
+                     QStringLiteral("MAS_STORE"), 1, QStringLiteral("Store Type Maintenance"),
                      QStringLiteral("A")});
-    package->addJob({QStringLiteral("K01"), QStringLiteral("STORET"), QStringLiteral("SYS"), QStringLiteral("MAS_STORE"), 1,
-                     QStringLiteral("Store Type Maintenance"), QStringLiteral("A")});
-    package->execute(QStringLiteral("ZeroSys"), QStringLiteral("INSERT INTO MAS_STORE (M_CODE) VALUES ('X')"));
+    package->execute(QStringLiteral("ZeroSys"),
+                     QStringLiteral("INSERT INTO MAS_STORE (M_CODE) VALUES ('X')"));
     package->write(inFiles(QStringLiteral("R-140305-K01.#CG")));
     m_installation->execute(Sys, QStringLiteral("INSERT INTO MAS_STORE (M_CODE) VALUES ('K01')"));
 
@@ -328,7 +353,8 @@ TEST_F(SendInRunTest, onlyTheJobsForTheOwnCodeRunInTypeOrder)
     package->addCatalogJob(QStringLiteral("K01"), QStringLiteral("BRANDX"), QStringLiteral("A"));
     package->addCatalogJob(QStringLiteral("K01"), QStringLiteral("SETUPX"), QStringLiteral("A"));
     package->addCatalogJob(QStringLiteral("K01"), QStringLiteral("MYMOVE"), QStringLiteral("A"));
-    package->execute(QStringLiteral("ZeroSys"), QStringLiteral("INSERT INTO MAS_STORETYPE (M_CODE) VALUES ('T')"));
+    package->execute(QStringLiteral("ZeroSys"),
+                     QStringLiteral("INSERT INTO MAS_STORETYPE (M_CODE) VALUES ('T')"));
     package->write(inFiles(QStringLiteral("R-140305-K01.#CG")));
 
     run();
@@ -336,10 +362,13 @@ TEST_F(SendInRunTest, onlyTheJobsForTheOwnCodeRunInTypeOrder)
     QStringList codes;
     for (const StationJobRow& job : m_run->packageJobs())
         codes << job.file;
-    EXPECT_EQ(codes, (QStringList{QStringLiteral("BRANDX"), QStringLiteral("MYMOVE"), QStringLiteral("SETUPX"),
-                                  QStringLiteral("REGION")}));
-    EXPECT_TRUE(RowsOf(m_installation->database().QDBStore(), QStringLiteral("SELECT M_CODE FROM MAS_STORETYPE")).isEmpty());
-    EXPECT_EQ(descriptions().mid(5), (QStringList{QStringLiteral("Brand Maintenance (0)"), QStringLiteral("Region Maintenance (1)")}));
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("BRANDX"), QStringLiteral("MYMOVE"),
+                                  QStringLiteral("SETUPX"), QStringLiteral("REGION")}));
+    EXPECT_TRUE(
+        RowsOf(m_installation->database().QDBStore(), QStringLiteral("SELECT M_CODE FROM MAS_STORETYPE"))
+            .isEmpty());
+    EXPECT_EQ(descriptions().mid(5), (QStringList{QStringLiteral("Brand Maintenance (0)"),
+                                                  QStringLiteral("Region Maintenance (1)")}));
 }
 
 TEST_F(SendInRunTest, aPackageWithoutItsHistoryDatabaseRunsNoJob)
@@ -352,15 +381,17 @@ TEST_F(SendInRunTest, aPackageWithoutItsHistoryDatabaseRunsNoJob)
 
     EXPECT_TRUE(regions().isEmpty());
     ASSERT_EQ(errors().size(), 1);
-    EXPECT_EQ(errors().first().description,
-              QStringLiteral("Connecting ") + folder(QStringLiteral("HQ"), QStringLiteral("Process")) + QStringLiteral("/ZeroHis.GDB"));
+    EXPECT_EQ(errors().first().description, QStringLiteral("Connecting ") +
+                                                folder(QStringLiteral("HQ"), QStringLiteral("Process")) +
+                                                QStringLiteral("/ZeroHis.GDB"));
     EXPECT_EQ(files(QStringLiteral("Updated")), QStringList{QStringLiteral("R-140305-K01.#CG")});
 }
 
 TEST_F(SendInRunTest, theFdbFormIsPreferredAndTheGdbFormServesAlone)
 {
     auto package = regionPackage(QStringLiteral("N1"));
-    TestInstallation::copySchemaDatabase(QStringLiteral("ZeroStk"), package->workFolder() + QStringLiteral("/ZeroStk.GDB"));
+    TestInstallation::copySchemaDatabase(QStringLiteral("ZeroStk"),
+                                         package->workFolder() + QStringLiteral("/ZeroStk.GDB"));
     package->useGdbForm(QStringLiteral("ZeroApp"));
     package->write(inFiles(QStringLiteral("R-140305-K01.#CG")));
 
@@ -377,7 +408,8 @@ TEST_F(SendInRunTest, unreadableStationTablesAreRecordedAndTheRunGoesOn)
     auto broken = regionPackage(QStringLiteral("N1"), QStringLiteral("w1"));
     broken->execute(QStringLiteral("ZeroStk"), QStringLiteral("DROP TABLE POL_STATION_JOB"));
     broken->write(inFiles(QStringLiteral("R-140301-K01.#CG")));
-    regionPackage(QStringLiteral("N2"), QStringLiteral("w2"))->write(inFiles(QStringLiteral("R-140302-K01.#CG")));
+    regionPackage(QStringLiteral("N2"), QStringLiteral("w2"))
+        ->write(inFiles(QStringLiteral("R-140302-K01.#CG")));
 
     run();
 
@@ -410,8 +442,10 @@ TEST_F(SendInRunTest, everyTickedStoreThatTakesDataInIsDatedEvenWithoutPackages)
 
 TEST_F(SendInRunTest, anErrorThatIsNoDatabaseErrorEndsTheRun)
 {
-    regionPackage(QStringLiteral("N1"), QStringLiteral("w1"))->write(inFiles(QStringLiteral("R-140301-K01.#CG")));
-    regionPackage(QStringLiteral("N2"), QStringLiteral("w2"))->write(inFiles(QStringLiteral("R-140302-K01.#CG")));
+    regionPackage(QStringLiteral("N1"), QStringLiteral("w1"))
+        ->write(inFiles(QStringLiteral("R-140301-K01.#CG")));
+    regionPackage(QStringLiteral("N2"), QStringLiteral("w2"))
+        ->write(inFiles(QStringLiteral("R-140302-K01.#CG")));
     ThrowingProgress progress;
     m_run->setProgress(&progress);
 
@@ -468,14 +502,20 @@ TEST_P(StationTablesTest, readsTheStoreTypeDigitAndTheAddedStores)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StationTablesTest,
-    ::testing::Values(
-        StationTablesCase{true, {QStringLiteral("A01:3000"), QStringLiteral("HQ:2000")}, QStringLiteral("2"),
-                          {QStringLiteral("K02"), QStringLiteral("K03")}},
-        StationTablesCase{true, {QStringLiteral("A01:2000"), QStringLiteral("B02:3000")}, QStringLiteral("2"),
-                          {QStringLiteral("K02"), QStringLiteral("K03")}},
-        StationTablesCase{true, {QStringLiteral("A01:3000"), QStringLiteral("HQ:1000")}, QStringLiteral("1"), {}},
-        StationTablesCase{false, {QStringLiteral("HQ:2000")}, QStringLiteral("2"), {}},
-        StationTablesCase{true, {}, QString(), {}}));
+    ::testing::Values(StationTablesCase{true,
+                                        {QStringLiteral("A01:3000"), QStringLiteral("HQ:2000")},
+                                        QStringLiteral("2"),
+                                        {QStringLiteral("K02"), QStringLiteral("K03")}},
+                      StationTablesCase{true,
+                                        {QStringLiteral("A01:2000"), QStringLiteral("B02:3000")},
+                                        QStringLiteral("2"),
+                                        {QStringLiteral("K02"), QStringLiteral("K03")}},
+                      StationTablesCase{true,
+                                        {QStringLiteral("A01:3000"), QStringLiteral("HQ:1000")},
+                                        QStringLiteral("1"),
+                                        {}},
+                      StationTablesCase{false, {QStringLiteral("HQ:2000")}, QStringLiteral("2"), {}},
+                      StationTablesCase{true, {}, QString(), {}}));
 
 // Which rules act at a main store.
 class MainStoreRunTest : public SendInRunTest
@@ -491,15 +531,18 @@ TEST_F(MainStoreRunTest, appliesNoApplicationOrStoreSetupJobAndTakesTheTimeLog)
     for (const char* code : {"BRANDX", "REGION", "TMSLOG"})
         package.addCatalogJob(QStringLiteral("HQ"), QString::fromUtf8(code), QStringLiteral("C"));
     package.execute(QStringLiteral("ZeroApp"), QStringLiteral("INSERT INTO MAS_BRAND (M_CODE) VALUES ('B')"));
-    package.execute(QStringLiteral("ZeroSys"), QStringLiteral("INSERT INTO MAS_REGION (M_CODE) VALUES ('R')"));
-    package.execute(QStringLiteral("ZeroSys"), QStringLiteral("INSERT INTO TMS_LOG (A_STORE, A_EMPLOYEE, A_DATE, A_SEQNO) "
-                                                              "VALUES ('HQ', 'E', '2014-03-01', 1)"));
+    package.execute(QStringLiteral("ZeroSys"),
+                    QStringLiteral("INSERT INTO MAS_REGION (M_CODE) VALUES ('R')"));
+    package.execute(QStringLiteral("ZeroSys"),
+                    QStringLiteral("INSERT INTO TMS_LOG (A_STORE, A_EMPLOYEE, A_DATE, A_SEQNO) "
+                                   "VALUES ('HQ', 'E', '2014-03-01', 1)"));
     package.write(inFiles(QStringLiteral("M-140305-HQ.#CG")));
 
     run();
 
     EXPECT_TRUE(regions().isEmpty());
-    EXPECT_TRUE(RowsOf(m_installation->database().QDBData(), QStringLiteral("SELECT M_CODE FROM MAS_BRAND")).isEmpty());
+    EXPECT_TRUE(RowsOf(m_installation->database().QDBData(), QStringLiteral("SELECT M_CODE FROM MAS_BRAND"))
+                    .isEmpty());
     EXPECT_EQ(descriptions().mid(5), QStringList{QStringLiteral("Time Management Log (1)")});
 }
 

@@ -1,6 +1,6 @@
+#include "sendin/SendInSettings.h"
 #include "app/ProfileFile.h"
 #include "sendin/PackageExtractor.h"
-#include "sendin/SendInSettings.h"
 
 #include "support/TempFolder.h"
 
@@ -18,7 +18,8 @@ struct FieldListCase
 };
 
 class ExcludedFieldListTest : public ::testing::TestWithParam<FieldListCase>
-{};
+{
+};
 
 TEST_P(ExcludedFieldListTest, quotesTheItemsUpToTheFirstBlankOne)
 {
@@ -44,22 +45,25 @@ QString firstHundredQuoted()
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExcludedFieldListTest,
     ::testing::Values(
-        FieldListCase{DefaultExcludedStockFields,
-                      QStringLiteral("'M_UNITCOST','M_ORDERCOST','M_LOCALCOST','M_UPDATE_COST','M_UNITCOST_OLD',"
-                                     "'M_UNITCOST_FROM','M_SHELF'")},
+        FieldListCase{
+            DefaultExcludedStockFields,
+            QStringLiteral("'M_UNITCOST','M_ORDERCOST','M_LOCALCOST','M_UPDATE_COST','M_UNITCOST_OLD',"
+                           "'M_UNITCOST_FROM','M_SHELF'")},
         FieldListCase{QStringLiteral(" M_UNITCOST , M_SHELF "), QStringLiteral("'M_UNITCOST','M_SHELF'")},
         FieldListCase{QStringLiteral("M_UNITCOST,,M_SHELF"), QStringLiteral("'M_UNITCOST'")},
         FieldListCase{QStringLiteral("M_UNITCOST, ,M_SHELF"), QStringLiteral("'M_UNITCOST'")},
-        FieldListCase{QStringLiteral("M_UNIT'COST') or 1=1 --"), QStringLiteral("'M_UNIT''COST'') or 1=1 --'")},
+        FieldListCase{QStringLiteral("M_UNIT'COST') or 1=1 --"),
+                      QStringLiteral("'M_UNIT''COST'') or 1=1 --'")},
         FieldListCase{QString(), QString()}, FieldListCase{QStringLiteral(",M_SHELF"), QString()},
         FieldListCase{hundredAndOneFields(), firstHundredQuoted()}));
 
 TEST(SendInSettingsTest, readsTheDialogSettings)
 {
     TempFolder folder;
-    ProfileFile ini(folder.write(QStringLiteral("Tarnwick.ini"), "[GENERAL]\nCHANGED_DAYS= 7 \nEXCLUDE_PLU_COST=1\n"
-                                                                "EXCLUDE_PLU_FIELD=M_SHELF\nCLEAR_CHILD=y\n"
-                                                                "MAX_PACKAGE_SIZE_MB=2\n"));
+    ProfileFile ini(folder.write(QStringLiteral("Tarnwick.ini"),
+                                 "[GENERAL]\nCHANGED_DAYS= 7 \nEXCLUDE_PLU_COST=1\n"
+                                 "EXCLUDE_PLU_FIELD=M_SHELF\nCLEAR_CHILD=y\n"
+                                 "MAX_PACKAGE_SIZE_MB=2\n"));
     const SendInSettings settings = ReadSendInSettings(ini);
     EXPECT_EQ(settings.changedDays, 7);
     EXPECT_TRUE(settings.excludeStockCost);
@@ -67,7 +71,8 @@ TEST(SendInSettingsTest, readsTheDialogSettings)
     EXPECT_EQ(settings.packageSizeLimit, 2 * 1024 * 1024);
     EXPECT_TRUE(ReadClearChild(ini));
 
-    ProfileFile empty(folder.write(QStringLiteral("Empty.ini"), "[GENERAL]\nCLEAR_CHILD=N\nCHANGED_DAYS=x\n"));
+    ProfileFile empty(
+        folder.write(QStringLiteral("Empty.ini"), "[GENERAL]\nCLEAR_CHILD=N\nCHANGED_DAYS=x\n"));
     const SendInSettings defaults = ReadSendInSettings(empty);
     EXPECT_EQ(defaults.changedDays, 0);
     EXPECT_FALSE(defaults.excludeStockCost);

@@ -19,39 +19,61 @@ protected:
     void SetUp() override
     {
         ImportRuleTest::SetUp();
-        local(App, QStringLiteral("INSERT INTO MAS_STOCK (M_CODE, M_PLULINKID, M_DESC, M_UNITCOST, M_SHELF, M_PROMDESC) "
-                                  "VALUES ('A', 1, 'Apple old', 5, 'S1', 'local promo')"));
-        local(App, QStringLiteral("INSERT INTO MAS_STOCK (M_CODE, M_PLULINKID, M_DESC, M_UNITCOST) VALUES ('B', 2, 'Bean', 3)"));
+        local(App, QStringLiteral(
+                       "INSERT INTO MAS_STOCK (M_CODE, M_PLULINKID, M_DESC, M_UNITCOST, M_SHELF, M_PROMDESC) "
+                       "VALUES ('A', 1, 'Apple old', 5, 'S1', 'local promo')"));
+        local(App, QStringLiteral("INSERT INTO MAS_STOCK (M_CODE, M_PLULINKID, M_DESC, M_UNITCOST) VALUES "
+                                  "('B', 2, 'Bean', 3)"));
         for (const char* row : {"('111', 1)", "('112', 1)", "('222', 2)"})
-            local(App, QStringLiteral("INSERT INTO MAS_STOCK_BARCODE (M_BARCODE, M_PLULINKID) VALUES ") + QString::fromUtf8(row));
-        local(App, QStringLiteral("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_PRICE, M_MARKUP, M_PROMDESC) "
-                                  "VALUES (1, 'NORM', 1, 10, 'local price promo')"));
-        local(App, QStringLiteral("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_PRICE) VALUES (2, 'NORM', 4)"));
+            local(App, QStringLiteral("INSERT INTO MAS_STOCK_BARCODE (M_BARCODE, M_PLULINKID) VALUES ") +
+                           QString::fromUtf8(row));
+        local(App, QStringLiteral(
+                       "INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_PRICE, M_MARKUP, M_PROMDESC) "
+                       "VALUES (1, 'NORM', 1, 10, 'local price promo')"));
+        local(App, QStringLiteral(
+                       "INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_PRICE) VALUES (2, 'NORM', 4)"));
 
-        package().execute(ZeroApp, QStringLiteral("INSERT INTO MAS_STOCK (M_CODE, M_PLULINKID, M_DESC, M_UNITCOST, M_SHELF, "
-                                                  "M_PROMDESC) VALUES ('A', 1, 'Apple new', 9, 'S9', 'sent promo')"));
-        package().execute(ZeroApp, QStringLiteral("INSERT INTO MAS_STOCK (M_CODE, M_PLULINKID, M_DESC, M_UNITCOST, M_PROMDESC) "
-                                                  "VALUES ('C', 3, 'Cress', 7, 'sent promo')"));
+        package().execute(
+            ZeroApp,
+            QStringLiteral("INSERT INTO MAS_STOCK (M_CODE, M_PLULINKID, M_DESC, M_UNITCOST, M_SHELF, "
+                           "M_PROMDESC) VALUES ('A', 1, 'Apple new', 9, 'S9', 'sent promo')"));
+        package().execute(
+            ZeroApp,
+            QStringLiteral("INSERT INTO MAS_STOCK (M_CODE, M_PLULINKID, M_DESC, M_UNITCOST, M_PROMDESC) "
+                           "VALUES ('C', 3, 'Cress', 7, 'sent promo')"));
         for (const char* row : {"('113', 1)", "('333', 3)"})
-            package().execute(ZeroApp, QStringLiteral("INSERT INTO MAS_STOCK_BARCODE (M_BARCODE, M_PLULINKID) VALUES ") +
-                                           QString::fromUtf8(row));
-        package().execute(ZeroApp, QStringLiteral("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_PRICE, M_MARKUP, "
-                                                  "M_PROMDESC) VALUES (1, 'NORM', 2, 20, 'sent')"));
-        package().execute(ZeroApp, QStringLiteral("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_PRICE) VALUES (3, 'NORM', 8)"));
+            package().execute(
+                ZeroApp, QStringLiteral("INSERT INTO MAS_STOCK_BARCODE (M_BARCODE, M_PLULINKID) VALUES ") +
+                             QString::fromUtf8(row));
+        package().execute(
+            ZeroApp, QStringLiteral("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_PRICE, M_MARKUP, "
+                                    "M_PROMDESC) VALUES (1, 'NORM', 2, 20, 'sent')"));
+        package().execute(
+            ZeroApp,
+            QStringLiteral(
+                "INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_PRICE) VALUES (3, 'NORM', 8)"));
     }
 
     QStringList items()
     {
-        return localRows(App, QStringLiteral("SELECT M_CODE, M_DESC, M_UNITCOST, M_SHELF, M_PROMDESC FROM MAS_STOCK ORDER BY 1"));
+        return localRows(
+            App, QStringLiteral(
+                     "SELECT M_CODE, M_DESC, M_UNITCOST, M_SHELF, M_PROMDESC FROM MAS_STOCK ORDER BY 1"));
     }
-    QStringList barcodes() { return localRows(App, QStringLiteral("SELECT M_BARCODE FROM MAS_STOCK_BARCODE ORDER BY 1")); }
+    QStringList barcodes()
+    {
+        return localRows(App, QStringLiteral("SELECT M_BARCODE FROM MAS_STOCK_BARCODE ORDER BY 1"));
+    }
     QStringList prices()
     {
-        return localRows(App, QStringLiteral("SELECT M_PLULINKID, M_PRICE, M_MARKUP, M_PROMDESC FROM MAS_STOCK_PRICE ORDER BY 1"));
+        return localRows(
+            App, QStringLiteral(
+                     "SELECT M_PLULINKID, M_PRICE, M_MARKUP, M_PROMDESC FROM MAS_STOCK_PRICE ORDER BY 1"));
     }
     void setClearChild(const char* value)
     {
-        installation().ini().writeString(QStringLiteral("GENERAL"), QStringLiteral("CLEAR_CHILD"), QString::fromUtf8(value));
+        installation().ini().writeString(QStringLiteral("GENERAL"), QStringLiteral("CLEAR_CHILD"),
+                                         QString::fromUtf8(value));
     }
     ImportContext& stockJob(const QString& mode, bool excludeCost = false,
                             const QString& excluded = QuotedExcludedFieldList(DefaultExcludedStockFields))
@@ -68,14 +90,16 @@ TEST_F(StockItemImportTest, clearChildReplacesTheChildrenOfTheArrivingItemsOnly)
     setClearChild("y");
     ProcessIn_APP_Plu(stockJob(QStringLiteral("C")));
 
-    EXPECT_EQ(items(), (QStringList{QStringLiteral("A|Apple new|9|S9|local promo"), QStringLiteral("B|Bean|3||"),
-                                    QStringLiteral("C|Cress|7||")}));
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("A|Apple new|9|S9|local promo"),
+                                    QStringLiteral("B|Bean|3||"), QStringLiteral("C|Cress|7||")}));
     EXPECT_EQ(barcodes(), (QStringList{QStringLiteral("113"), QStringLiteral("222"), QStringLiteral("333")}));
     // The cleared price rows of A come back from the package, without a promotion text.
-    EXPECT_EQ(prices(), (QStringList{QStringLiteral("1|2|20|"), QStringLiteral("2|4||"), QStringLiteral("3|8||")}));
+    EXPECT_EQ(prices(),
+              (QStringList{QStringLiteral("1|2|20|"), QStringLiteral("2|4||"), QStringLiteral("3|8||")}));
     EXPECT_EQ(localRows(App, QStringLiteral("SELECT M_CODE, M_PROMDESC FROM TMP_STOCK ORDER BY 1")),
               (QStringList{QStringLiteral("A|sent promo"), QStringLiteral("C|sent promo")}));
-    EXPECT_EQ(records(), (QStringList{QStringLiteral("N|Stock Maintenance (2)|"), QStringLiteral("N|Stock Maintenance (2)|TMP_STOCK"),
+    EXPECT_EQ(records(), (QStringList{QStringLiteral("N|Stock Maintenance (2)|"),
+                                      QStringLiteral("N|Stock Maintenance (2)|TMP_STOCK"),
                                       QStringLiteral("N|Stock Maintenance (0)|MAS_STOCK_CS"),
                                       QStringLiteral("N|Stock Maintenance (0)|MAS_STOCK_HM"),
                                       QStringLiteral("N|Stock Maintenance (0)|MAS_STOCK_SUPP"),
@@ -96,8 +120,8 @@ TEST_F(StockItemImportTest, withoutClearChildTheChildrenAreMerged)
 TEST_F(StockItemImportTest, excludedCostFieldsKeepTheirLocalValues)
 {
     ProcessIn_APP_Plu(stockJob(QStringLiteral("C"), true));
-    EXPECT_EQ(items(), (QStringList{QStringLiteral("A|Apple new|5|S1|local promo"), QStringLiteral("B|Bean|3||"),
-                                    QStringLiteral("C|Cress|||")}));
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("A|Apple new|5|S1|local promo"),
+                                    QStringLiteral("B|Bean|3||"), QStringLiteral("C|Cress|||")}));
     EXPECT_EQ(prices(), (QStringList{QStringLiteral("1|2|10|local price promo"), QStringLiteral("2|4||"),
                                      QStringLiteral("3|8||")}));
 }
@@ -136,15 +160,19 @@ TEST_F(StockItemImportTest, aChildTableThePackageLacksIsNotEmptiedInModeA)
 
 TEST_F(StockItemImportTest, aColumnNameThatIsNoPlainIdentifierStopsTheItemCopy)
 {
-    package().execute(ZeroApp, QStringLiteral("ALTER TABLE MAS_STOCK ADD \"M_X FROM MAS_STOCK; --\" VARCHAR(1)"));
+    package().execute(ZeroApp,
+                      QStringLiteral("ALTER TABLE MAS_STOCK ADD \"M_X FROM MAS_STOCK; --\" VARCHAR(1)"));
     ProcessIn_APP_Plu(stockJob(QStringLiteral("A")));
-    EXPECT_EQ(items(), (QStringList{QStringLiteral("A|Apple old|5|S1|local promo"), QStringLiteral("B|Bean|3||")}));
+    EXPECT_EQ(items(),
+              (QStringList{QStringLiteral("A|Apple old|5|S1|local promo"), QStringLiteral("B|Bean|3||")}));
     ASSERT_FALSE(m_log.entries().isEmpty());
     const auto& first = m_log.entries().first();
     EXPECT_TRUE(first.isError());
-    EXPECT_TRUE(first.description.startsWith(QStringLiteral("SELECT f.rdb$field_name FROM rdb$relation_fields f")));
-    EXPECT_TRUE(first.description.contains(QStringLiteral("f.rdb$relation_name='MAS_STOCK' and f.rdb$field_name not in "
-                                                          "('M_PROMDESC') order by f.rdb$field_position")))
+    EXPECT_TRUE(
+        first.description.startsWith(QStringLiteral("SELECT f.rdb$field_name FROM rdb$relation_fields f")));
+    EXPECT_TRUE(first.description.contains(
+        QStringLiteral("f.rdb$relation_name='MAS_STOCK' and f.rdb$field_name not in "
+                       "('M_PROMDESC') order by f.rdb$field_position")))
         << first.description.toStdString();
 }
 
@@ -152,10 +180,13 @@ TEST_F(StockItemImportTest, otherStockJobsLeaveTheWorkTableAlone)
 {
     local(App, QStringLiteral("INSERT INTO TMP_STOCK (M_CODE, M_PLULINKID) VALUES ('OLD', 9)"));
     local(App, QStringLiteral("INSERT INTO MAS_STOCK_REORD (M_STORE, M_CODE) VALUES ('K01', 'OLD')"));
-    package().execute(ZeroApp, QStringLiteral("INSERT INTO MAS_STOCK_REORD (M_STORE, M_CODE) VALUES ('K01', 'A')"));
+    package().execute(ZeroApp,
+                      QStringLiteral("INSERT INTO MAS_STOCK_REORD (M_STORE, M_CODE) VALUES ('K01', 'A')"));
     ProcessIn_APP_Plu(context(QStringLiteral("ORDERX"), QStringLiteral("A")));
-    EXPECT_EQ(localRows(App, QStringLiteral("SELECT M_CODE FROM MAS_STOCK_REORD")), QStringList{QStringLiteral("A")});
-    EXPECT_EQ(localRows(App, QStringLiteral("SELECT M_CODE FROM TMP_STOCK")), QStringList{QStringLiteral("OLD")});
+    EXPECT_EQ(localRows(App, QStringLiteral("SELECT M_CODE FROM MAS_STOCK_REORD")),
+              QStringList{QStringLiteral("A")});
+    EXPECT_EQ(localRows(App, QStringLiteral("SELECT M_CODE FROM TMP_STOCK")),
+              QStringList{QStringLiteral("OLD")});
     EXPECT_EQ(records(), QStringList{QStringLiteral("N|Stock RE-ORDER (1)|")});
 }
 

@@ -38,8 +38,8 @@ QString sqlValue(const QVariant& value)
 
 const QStringList& PackageBuilder::ZeroNames()
 {
-    static const QStringList names{QStringLiteral("ZeroApp"), QStringLiteral("ZeroSys"), QStringLiteral("ZeroStk"),
-                                   QStringLiteral("ZeroHis")};
+    static const QStringList names{QStringLiteral("ZeroApp"), QStringLiteral("ZeroSys"),
+                                   QStringLiteral("ZeroStk"), QStringLiteral("ZeroHis")};
     return names;
 }
 
@@ -114,7 +114,8 @@ void PackageBuilder::addCatalogJob(const QString& store, const QString& code, co
     const CatalogJob* job = FindCatalogJob(code);
     if (!job)
         throw std::invalid_argument("no catalog job " + code.toStdString());
-    addJob({store, job->code, DatabaseKindText(job->kind), job->table, job->fileNumber, job->description, mode});
+    addJob(
+        {store, job->code, DatabaseKindText(job->kind), job->table, job->fileNumber, job->description, mode});
 }
 
 void PackageBuilder::addAddedStore(const QString& store, const QString& storeAdd)
