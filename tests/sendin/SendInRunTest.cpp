@@ -254,7 +254,7 @@ TEST_F(SendInRunTest, aFileThatIsNoArchiveIsRecordedAndMovedWithoutRunningJobs)
     run();
 
     ASSERT_EQ(errors().size(), 1);
-    const auto& error = errors().first();
+    const RecordingLogService::Entry error = errors().first();
     EXPECT_EQ(error.store, QStringLiteral("----"));
     EXPECT_EQ(error.logKind, QStringLiteral("ZipForge1"));
     EXPECT_EQ(error.description, QStringLiteral("ExtractFileTo"));
