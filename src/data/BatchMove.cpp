@@ -171,6 +171,8 @@ int BatchMove::execute()
         source = fb::startTransaction(sourceAttachment, fb::TransactionKind::Snapshot);
         insert = fb::prepare(targetAttachment, target.get(), plan.statement);
         select = fb::prepare(sourceAttachment, source.get(), sourceSql);
+        if (!m_statementBefore.isEmpty())
+            fb::run(targetAttachment, target.get(), m_statementBefore);
 
         fb::Status statusHolder;
         ThrowStatusWrapper* status = statusHolder.get();
@@ -275,12 +277,15 @@ int BatchMove::execute()
         fb::rollbackQuietly(source);
         throw;
     }
-    // The rows before a failing one stay: a failed statement undoes only itself.
+    // The rows before a failing one stay: a failed statement undoes only itself. With a statement
+    // before the rows, the batch is undone whole.
     rows.reset();
     select.reset();
     fb::rollbackQuietly(source);
     insert.reset();
-    target.commit();
+    // With a statement before the rows, a failure leaves the transaction uncommitted: it is undone.
+    if (failure.isEmpty() || m_statementBefore.isEmpty())
+        target.commit();
     if (m_destination.isOpen())
         m_destination.refresh();
     if (!failure.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -26,6 +27,10 @@ enum class BatchMode {
 // carrying the engine's message; the rows before it stay. An open destination is read again
 // afterwards. Inside a TransactionScope on the destination's connection the copy belongs to the
 // scope's unit.
+//
+// A statement to run first (such as the DELETE that empties the destination before it is filled
+// again) makes the batch one unit with it: both run in one transaction, and when the statement or
+// any row fails, neither stays.
 class BatchMove final
 {
     Q_DISABLE_COPY_MOVE(BatchMove)
@@ -37,6 +42,9 @@ public:
     BatchMode mode() const { return m_mode; }
     void setMappings(const QStringList& columns) { m_mappings = columns; }
     const QStringList& mappings() const { return m_mappings; }
+    // Run on the destination's database before the first row; empty for none.
+    void setStatementBefore(const QString& sql) { m_statementBefore = sql; }
+    const QString& statementBefore() const { return m_statementBefore; }
 
     // Opens the source when it is closed. Returns the number of source rows applied (for AppendNew,
     // the rows appended).
@@ -50,6 +58,7 @@ private:
     Table& m_destination;
     BatchMode m_mode;
     QStringList m_mappings;
+    QString m_statementBefore;
     int m_moved = 0;
     int m_skipped = 0;
 };

@@ -249,4 +249,31 @@ TEST_F(BatchMoveTest, anEmptySourceCopiesNothing)
     EXPECT_EQ(BatchMove(source, target, BatchMode::Delete).execute(), 0);
 }
 
+TEST_F(BatchMoveTest, aStatementBeforeTheRowsIsUndoneWithThemWhenARowFails)
+{
+    // Local items 1 to 3; the statement keeps item 2 only, so appending the package's 1 to 3
+    // stops at item 2 and the whole unit is undone.
+    Table source(*m_package, QStringLiteral("ITEMS"));
+    Table target(*m_local, QStringLiteral("ITEMS"));
+    target.open();
+    BatchMove batch(source, target);
+    batch.setStatementBefore(QStringLiteral("DELETE FROM ITEMS WHERE ID <> 2"));
+    EXPECT_THROW(batch.execute(), DatabaseError);
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT ID, NOTE FROM ITEMS ORDER BY ID")),
+              (QStringList{QStringLiteral("1|crisp"), QStringLiteral("2|"), QStringLiteral("3|it's red")}));
+    EXPECT_EQ(target.recordCount(), 3);
+
+    // A failing statement leaves the destination as it was too.
+    batch.setStatementBefore(QStringLiteral("DELETE FROM NO_SUCH_TABLE"));
+    EXPECT_THROW(batch.execute(), DatabaseError);
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT COUNT(*) FROM ITEMS")), QStringList{QStringLiteral("3")});
+
+    // When every row goes in, the statement and the rows stay.
+    m_package->execute(QStringLiteral("DELETE FROM ITEMS WHERE ID = 3"));
+    batch.setStatementBefore(QStringLiteral("DELETE FROM ITEMS"));
+    EXPECT_EQ(batch.execute(), 2);
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT ID FROM ITEMS ORDER BY ID")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
 } // namespace

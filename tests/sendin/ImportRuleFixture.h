@@ -1,103 +1,60 @@
 #pragma once
 
 #include "data/Connection.h"
-#include "data/Query.h"
 #include "sendin/ImportContext.h"
 
+#include "support/PackageBuilder.h"
 #include "support/RecordingLogService.h"
-#include "support/TestDatabase.h"
+#include "support/TempFolder.h"
 #include "support/TestInstallation.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+
+// Readable texts in the failure messages of these tests.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace tarnwick::test {
 
-// An installation with the package databases of one received package (empty zero databases that a
-// test fills), for calling an import rule directly, as the send-in's dispatch does.
+// One installation (a remote store K01 unless a test says otherwise), one package being built,
+// and the four package connections pointed at the package's zero databases, as the send-in has
+// them while it applies a job.
 class ImportRuleTest : public ::testing::Test
 {
 protected:
-    void makeSite(bool mainStore, const QString& ownStore, bool informationCenter = false)
-    {
-        InstallationIdentity identity;
-        identity.mainStore = mainStore;
-        identity.ownStore = ownStore;
-        identity.informationCenter = informationCenter;
-        m_site = std::make_unique<TestInstallation>(identity);
-        const QString process = m_site->filePath(QStringLiteral("Package/"));
-        m_fromStk.setParams(TestConnectionParams(TestInstallation::copySchemaDatabase(
-            QStringLiteral("ZeroStk"), process + QStringLiteral("ZeroStk.FDB"))));
-        m_fromHis.setParams(TestConnectionParams(TestInstallation::copySchemaDatabase(
-            QStringLiteral("ZeroHis"), process + QStringLiteral("ZeroHis.FDB"))));
-    }
+    void SetUp() override;
+    void TearDown() override;
+    virtual InstallationIdentity identity() const;
 
-    // The current job row as the package's station tables give it: the job rows are those of this
-    // installation, so `P_STORE` is its own code.
-    StationJobRow job(const QString& file, const QString& type, const QString& table, int fileNumber,
-                      const QString& description, const QString& mode) const
-    {
-        return {m_site->values().defaultStore, file, type, table, fileNumber, description, mode};
-    }
+    // The context of the catalog job `code` in mode `mode`, for the store K01's package.
+    ImportContext& context(const QString& code, const QString& mode);
 
-    ImportContext context(const StationJobRow& jobRow, const QStringList& addedStores = {},
-                          const QString& processedStore = {})
-    {
-        return ImportContext{m_site->database(), m_fromApp,       m_fromSys, m_fromStk,   m_fromHis, m_log,
-                             m_site->values(),   m_site->clock(), jobRow,    addedStores, false,     {},
-                             processedStore};
-    }
+    TestInstallation& installation() { return *m_installation; }
+    PackageBuilder& package() { return *m_package; }
+    void local(const QString& connectionName, const QString& sql);
+    // The rows of a SELECT on a named database, the columns of a row joined by "|".
+    QStringList localRows(const QString& connectionName, const QString& sql);
+    // The records written so far, as "N|description|message" or "E|description|message".
+    QStringList records() const;
 
-    void localStock(const QString& sql) { m_site->execute(QStringLiteral("QDBStock"), sql); }
-    void localHistory(const QString& sql) { m_site->execute(QStringLiteral("QDBCtrLog"), sql); }
-    Connection& stock() { return m_site->database().QDBStock(); }
-    Connection& history() { return m_site->database().QDBCtrLog(); }
-
-    // Each row as its values joined by "|".
-    static QStringList rows(Connection& connection, const QString& sql)
-    {
-        Query query(connection, sql);
-        query.open();
-        QStringList result;
-        for (; !query.eof(); query.next()) {
-            QStringList values;
-            for (int i = 0; i < query.fieldCount(); ++i)
-                values << query.field(i).asString();
-            result << values.join(QLatin1Char('|'));
-        }
-        return result;
-    }
-
-    // Every record written: "N" or "E", the description and the message, joined by "|". Checks that
-    // each carries the job's store and the kind "DataIn".
-    QStringList records() const
-    {
-        QStringList result;
-        for (const auto& entry : m_log.entries()) {
-            EXPECT_EQ(entry.store, m_site->values().defaultStore);
-            EXPECT_EQ(entry.logKind, QStringLiteral("DataIn"));
-            result << (entry.isError() ? QStringLiteral("E|") : QStringLiteral("N|")) + entry.description +
-                          QLatin1Char('|') + entry.message;
-        }
-        return result;
-    }
-    QStringList errorRecords() const
-    {
-        QStringList errors;
-        for (const QString& record : records()) {
-            if (record.startsWith(QStringLiteral("E|")))
-                errors << record;
-        }
-        return errors;
-    }
-
-    std::unique_ptr<TestInstallation> m_site;
-    RecordingLogService m_log;
+    TempFolder m_folder;
+    std::unique_ptr<TestInstallation> m_installation;
+    std::unique_ptr<PackageBuilder> m_package;
     Connection m_fromApp{QStringLiteral("dbFromApp")};
     Connection m_fromSys{QStringLiteral("dbFromSys")};
     Connection m_fromStk{QStringLiteral("dbFromStk")};
     Connection m_fromHis{QStringLiteral("dbFromHis")};
+    RecordingLogService m_log;
+    std::unique_ptr<ImportContext> m_context;
 };
+
+QStringList RowsOf(Connection& connection, const QString& sql);
 
 } // namespace tarnwick::test

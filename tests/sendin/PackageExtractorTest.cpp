@@ -131,3 +131,35 @@ TEST(PackageExtractorTest, refusesAPackageThatUnpacksBeyondTheLimit)
 }
 
 } // namespace
+
+namespace {
+
+struct HostileFileCase
+{
+    const char* name;
+    ExtractOutcome::Status status;
+};
+
+class HostileFileTest : public ::testing::TestWithParam<HostileFileCase>
+{
+};
+
+TEST_P(HostileFileTest, isRefusedWithItsReason)
+{
+    TempFolder folder;
+    const ExtractOutcome outcome =
+        ExtractPackage(QStringLiteral(TARNWICK_TEST_DATA_DIR "/sendin/") + QString::fromUtf8(GetParam().name),
+                       folder.filePath(QStringLiteral("In/Process")));
+    EXPECT_EQ(outcome.status, GetParam().status) << outcome.error.toStdString();
+    EXPECT_FALSE(outcome.error.isEmpty());
+    EXPECT_FALSE(outcome.written.contains(QStringLiteral("ZeroApp.FDB")));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("escaped.txt"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileFileTest,
+    ::testing::Values(HostileFileCase{"zip-slip.#CG", ExtractOutcome::Status::Failed},
+                      HostileFileCase{"inflates-past-size.#CG", ExtractOutcome::Status::Failed},
+                      HostileFileCase{"truncated.#CG", ExtractOutcome::Status::NotAnArchive}));
+
+} // namespace

@@ -1,4 +1,4 @@
-#include "ImportRuleFixture.h"
+#include "StockSalesRuleFixture.h"
 
 #include "sendin/SalesImportRules.h"
 
@@ -24,7 +24,7 @@ QDate March(int day)
     return QDate(2014, 3, day);
 }
 
-class SalesRuleTest : public ImportRuleTest
+class SalesRuleTest : public StockSalesRuleTest
 {
 protected:
     // One transaction of counter C1; "store|transno|close date|net" when read back.
@@ -271,7 +271,7 @@ void PrintTo(const HistoryCase& c, std::ostream* out)
     *out << c.table.toStdString();
 }
 
-class HistoryRuleTest : public ImportRuleTest, public ::testing::WithParamInterface<HistoryCase>
+class HistoryRuleTest : public StockSalesRuleTest, public ::testing::WithParamInterface<HistoryCase>
 {
 protected:
     void add(Connection& database, const QString& store, int code, const QDate& date, int amount)
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
             QStringLiteral(
                 "SELECT OR_STORE, OR_CODE, OR_DATE, OR_AMOUNT FROM POS_ACTIVITIES ORDER BY 1, 2")}));
 
-TEST_F(ImportRuleTest, aHistoryJobForAnotherTableAddsThePackageRowsWhoseKeyIsNotHeld)
+TEST_F(StockSalesRuleTest, aHistoryJobForAnotherTableAddsThePackageRowsWhoseKeyIsNotHeld)
 {
     makeSite(true, QStringLiteral("HQ"));
     const QString insert =
@@ -348,7 +348,7 @@ TEST_F(ImportRuleTest, aHistoryJobForAnotherTableAddsThePackageRowsWhoseKeyIsNot
     EXPECT_EQ(records(), QStringList{QStringLiteral("N|Attendance (1)|")});
 }
 
-class CustomerLogRuleTest : public ImportRuleTest
+class CustomerLogRuleTest : public StockSalesRuleTest
 {
 protected:
     static void entry(Connection& database, const QString& code, int amount)
@@ -407,7 +407,7 @@ TEST_F(CustomerLogRuleTest, aPackageWithoutTheLogIsReportedAndChangesNothing)
 }
 
 // At a remote store none of the three rules reads or writes anything.
-TEST_F(ImportRuleTest, atARemoteStoreSalesHistoryAndCustomerJobsWriteNothing)
+TEST_F(StockSalesRuleTest, atARemoteStoreSalesHistoryAndCustomerJobsWriteNothing)
 {
     makeSite(false, QStringLiteral("K01"));
     m_fromStk.execute(
@@ -437,7 +437,7 @@ TEST_F(ImportRuleTest, atARemoteStoreSalesHistoryAndCustomerJobsWriteNothing)
 }
 
 // A table name from the package never changes what a statement does.
-TEST_F(ImportRuleTest, aSalesHistoryOrCustomerTableNameThatIsNoPlainIdentifierIsRefused)
+TEST_F(StockSalesRuleTest, aSalesHistoryOrCustomerTableNameThatIsNoPlainIdentifierIsRefused)
 {
     makeSite(true, QStringLiteral("HQ"));
     localStock(QStringLiteral("INSERT INTO POS_SALES (SALES_STORE, SALES_CTRNO, SALES_TRANSNO, SALES_OPERID) "

@@ -1,4 +1,4 @@
-#include "ImportRuleFixture.h"
+#include "StockSalesRuleFixture.h"
 
 #include "sendin/StockImportRules.h"
 
@@ -14,7 +14,7 @@ const QString HeadersInsert = QStringLiteral(
     "Insert Into Stk_MLedger Select * From Tmp_MLedger Where S_ID Not In (SELECT S_ID From STK_MLedger)");
 
 // Journals: documents are written as "S_ID|letter|net" headers and "S_ID|seq|qty" lines.
-class LedgerRuleTest : public ImportRuleTest
+class LedgerRuleTest : public StockSalesRuleTest
 {
 protected:
     static void addDocument(Connection& database, const QString& id, const QString& letter, int net,
@@ -242,7 +242,7 @@ void PrintTo(const StoreTableCase& c, std::ostream* out)
     *out << c.table.toStdString();
 }
 
-class StoreTableRuleTest : public ImportRuleTest, public ::testing::WithParamInterface<StoreTableCase>
+class StoreTableRuleTest : public StockSalesRuleTest, public ::testing::WithParamInterface<StoreTableCase>
 {
 protected:
     void insert(Connection& database, const QString& store, const QString& key, int quantity)
@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      QStringLiteral("S_PERIOD"),
                                      QStringLiteral("PERIOD Close Information")}));
 
-class WholeTableRuleTest : public ImportRuleTest
+class WholeTableRuleTest : public StockSalesRuleTest
 {
 protected:
     void scene()
@@ -416,7 +416,7 @@ TEST_F(WholeTableRuleTest, aFailingCopyInModeABringsEveryRowBack)
 }
 
 // A table name from the package never changes what a statement does.
-TEST_F(ImportRuleTest, aTableNameThatIsNoPlainIdentifierIsRefusedWithAnErrorRecordAndChangesNothing)
+TEST_F(StockSalesRuleTest, aTableNameThatIsNoPlainIdentifierIsRefusedWithAnErrorRecordAndChangesNothing)
 {
     makeSite(true, QStringLiteral("HQ"));
     localStock(QStringLiteral("INSERT INTO STK_MOVEMENT (S_STORE, S_STOCK) VALUES ('K01', 'X1')"));

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "data/Connection.h"
+#include "data/Table.h"
+#include "registry/StationRows.h"
+#include "sendin/PackageExtractor.h"
+#include "sendin/SendInSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+
+namespace tarnwick {
+
+class Clock;
+class LogService;
+class StoreRows;
+class dmDatabase;
+struct ProgramValues;
+
+// An error that ends a send-in run (shown in the standard error box), such as a missing polling
+// folder. Database errors of the local station table end it too.
+class SendInError : public std::runtime_error
+{
+public:
+    explicit SendInError(const QString& message);
+};
+
+// What a window shows while the send-in goes on. Every call is made on the run's thread.
+class SendInProgress
+{
+public:
+    virtual ~SendInProgress() = default;
+    // A ticked store is taken: the `number`-th of the `count` stores ticked when the run started
+    // (more when ticks were added on the way).
+    virtual void storeStarted(int number, int count, const QString& store)
+    {
+        (void)number, (void)count, (void)store;
+    }
+    // A package of the store: `store` is what lblStation shows.
+    virtual void packageStarted(const QString& store, const QString& package, int number, int count)
+    {
+        (void)store, (void)package, (void)number, (void)count;
+    }
+    virtual void jobStarted(const StationJobRow& job) { (void)job; }
+    // Lets the window process pending events: after every job, package and store.
+    virtual void processEvents() {}
+};
+
+// The send-in run, without widgets: for every ticked store of the list, each package waiting in
+// P/In/S/Files (in name order, without regard to case) is unpacked into P/In/S/Process, its four
+// zero databases are opened, the jobs that its station tables list for this installation go to the
+// import rules, and the package moves to P/In/S/Updated; then the store's P_Process_In is set.
+class SendInRun final
+{
+    Q_DISABLE_COPY_MOVE(SendInRun)
+
+public:
+    // The local stations the run dates: those that take data in.
+    static const QString StationFilter;
+    // The package member files, in the order their connections open.
+    static const QStringList& PackageDatabaseNames();
+
+    SendInRun(const ProgramValues& values, dmDatabase& database, const Clock& clock);
+    ~SendInRun();
+
+    // The preparation when the dialog is created: the folder Data/Log/DataIn_SQL_<own code> (a
+    // failure throws FolderError and the steps after it are not done), the settings, and the local
+    // station table.
+    void Prepare();
+    QString sqlLogFolder() const;
+    const SendInSettings& settings() const { return m_settings; }
+    // The local station table, filtered by StationFilter from the first run on.
+    Table& stations() { return m_stations; }
+
+    void setProgress(SendInProgress* progress) { m_progress = progress; }
+
+    // Start: switches the station filter on and applies the packages of every ticked row, reading
+    // each row's tick when it is reached. The log text is cleared before every row. Errors that
+    // end the run (SendInError, the local station table's DatabaseError, anything that is not a
+    // database error) leave the run at once: the current package stays in Files and the store
+    // gets no P_Process_In.
+    void RunSendIn(StoreRows& rows, LogService& log);
+
+    // The steps of one store and one package; the log is the one given to RunSendIn or setLog.
+    void setLog(LogService* log) { m_log = log; }
+    // Package names of a Files folder in the order they are applied.
+    static QStringList PackageNames(const QString& filesFolder);
+    // Deletes every file of the folder; what is no file, or cannot be deleted, stays.
+    static void ClearProcessFolder(const QString& folder);
+    // Unpacks the package into the Process folder; false (after the "ZipForge1" error record) when
+    // it is no archive or cannot be unpacked whole, in which case it is not applied.
+    bool ExtractPackage(const QString& packagePath, const QString& processFolder);
+    // Points dbFromApp, dbFromSys, dbFromStk and dbFromHis at the store's Process folder and opens
+    // them; gives how many opened.
+    int OpenPackageDatabases(const QString& store);
+    void ClosePackageDatabases();
+    // The store type digit, the added stores and the job rows for this installation from the
+    // package's station tables; each job row goes to its import rule.
+    void ReadPackageJobs(const QString& store);
+    // Applies one package of the store: extraction, databases, jobs, move to Updated.
+    void ApplyPackage(const QString& store, const QString& packageName);
+
+    // What the last package read, for the rules and for tests.
+    QChar storeTypeDigit() const { return m_storeTypeDigit; }
+    const QStringList& addedStores() const { return m_addedStores; }
+    const QList<StationJobRow>& packageJobs() const { return m_packageJobs; }
+    // lblStation: the store whose package is being applied.
+    const QString& processedStore() const { return m_processedStore; }
+
+    Connection& fromApp() { return m_fromApp; }
+    Connection& fromSys() { return m_fromSys; }
+    Connection& fromStk() { return m_fromStk; }
+    Connection& fromHis() { return m_fromHis; }
+
+private:
+    QString storeFolder(const QString& store, const QString& part) const;
+    void dispatchJob(const StationJobRow& job);
+    void movePackageToUpdated(const QString& store, const QString& packageName);
+    void writeProcessIn(const QString& store);
+    void logRun(const QString& store, int errorFlag, const QString& message, const QString& description);
+
+    const ProgramValues& m_values;
+    dmDatabase& m_database;
+    const Clock& m_clock;
+    SendInSettings m_settings;
+    LogService* m_log = nullptr;
+    SendInProgress* m_progress = nullptr;
+    QString m_pollingPath;
+    Table m_stations;
+    Connection m_fromApp{QStringLiteral("dbFromApp")};
+    Connection m_fromSys{QStringLiteral("dbFromSys")};
+    Connection m_fromStk{QStringLiteral("dbFromStk")};
+    Connection m_fromHis{QStringLiteral("dbFromHis")};
+    QChar m_storeTypeDigit;
+    QStringList m_addedStores;
+    QList<StationJobRow> m_packageJobs;
+    QString m_processedStore;
+};
+
+} // namespace tarnwick

@@ -1,0 +1,59 @@
+#include "sendin/SendInSettings.h"
+
+#include "app/ProfileFile.h"
+#include "app/StringUtils.h"
+#include "sendin/PackageExtractor.h"
+
+#include <QStringList>
+
+namespace tarnwick {
+
+namespace {
+
+const QString General = QStringLiteral("GENERAL");
+constexpr int MaxExcludedFields = 100;
+constexpr qint64 MiB = 1024 * 1024;
+
+} // namespace
+
+QString QuotedExcludedFieldList(const QString& setting)
+{
+    const QStringList items = setting.split(QLatin1Char(','));
+    QStringList quoted;
+    for (int i = 0; i < items.size() && i < MaxExcludedFields; ++i) {
+        const QString item = items.at(i).trimmed();
+        if (item.isEmpty())
+            break;
+        quoted << QuotedSql(item);
+    }
+    return quoted.join(QLatin1Char(','));
+}
+
+SendInSettings ReadSendInSettings(const ProfileFile& mainIni)
+{
+    SendInSettings settings;
+    bool isNumber = false;
+    const int days = mainIni.readString(General, QStringLiteral("CHANGED_DAYS"), QStringLiteral("0"))
+                         .trimmed()
+                         .toInt(&isNumber);
+    settings.changedDays = isNumber ? days : 0;
+    settings.excludeStockCost = mainIni.readBool(General, QStringLiteral("EXCLUDE_PLU_COST"), false);
+    settings.excludedFields = QuotedExcludedFieldList(
+        mainIni.readString(General, QStringLiteral("EXCLUDE_PLU_FIELD"), DefaultExcludedStockFields));
+    const qint64 limitMiB =
+        mainIni.readString(General, QStringLiteral("MAX_PACKAGE_SIZE_MB")).trimmed().toLongLong();
+    settings.packageSizeLimit = limitMiB > 0 ? limitMiB * MiB : DefaultPackageSizeLimit;
+    return settings;
+}
+
+QString ReadPollingPath(const ProfileFile& mainIni)
+{
+    return mainIni.readString(General, QStringLiteral("POLLING_PATH"));
+}
+
+bool ReadClearChild(const ProfileFile& mainIni)
+{
+    return mainIni.readString(General, QStringLiteral("CLEAR_CHILD")).toUpper() == QStringLiteral("Y");
+}
+
+} // namespace tarnwick

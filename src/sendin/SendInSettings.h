@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace tarnwick {
+
+class ProfileFile;
+
+// The stock fields a store may keep when stock items arrive (EXCLUDE_PLU_FIELD's default).
+inline const QString DefaultExcludedStockFields =
+    QStringLiteral("M_UNITCOST,M_ORDERCOST,M_LOCALCOST,M_UPDATE_COST,M_UNITCOST_OLD,M_UNITCOST_FROM,M_SHELF");
+
+// What the Data Send In dialog reads from Tarnwick.ini when it is created.
+struct SendInSettings
+{
+    int changedDays = 0;           // CHANGED_DAYS, for the warning column of the store list
+    bool excludeStockCost = false; // EXCLUDE_PLU_COST: "Excl Stock's Cost"
+    QString excludedFields;        // EXCLUDE_PLU_FIELD as the quoted list
+    // MAX_PACKAGE_SIZE_MB: no more than this is unpacked from one package (received packages are
+    // outside input).
+    qint64 packageSizeLimit = 0;
+};
+
+SendInSettings ReadSendInSettings(const ProfileFile& mainIni);
+
+// The quoted excluded-field list of a setting such as "M_UNITCOST, M_SHELF": items split at commas,
+// at most 100, up to the first one that is blank; each trimmed and quoted, joined by commas:
+// 'M_UNITCOST','M_SHELF'. Empty when the first item is blank.
+QString QuotedExcludedFieldList(const QString& setting);
+
+// POLLING_PATH as it stands now (the run reads it again at every start).
+QString ReadPollingPath(const ProfileFile& mainIni);
+
+// CLEAR_CHILD, read at every stock job: children of the arriving items are cleared first when it
+// is "Y" in any case.
+bool ReadClearChild(const ProfileFile& mainIni);
+
+} // namespace tarnwick

@@ -1,0 +1,552 @@
+#include "ImportRuleFixture.h"
+
+#include "data/FolderError.h"
+#include "sendin/SendInRun.h"
+#include "transfer_ui/StoreRows.h"
+
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <stdexcept>
+#include <utility>
+
+using namespace tarnwick;
+using namespace tarnwick::test;
+
+namespace {
+
+const QString Sys = QStringLiteral("QDBSTORE");
+const QString Stock = QStringLiteral("QDBStock");
+
+class ListRows final : public StoreRows
+{
+public:
+    explicit ListRows(QList<std::pair<QString, bool>> rows) : m_rows(std::move(rows)) {}
+    int storeCount() const override { return int(m_rows.size()); }
+    QString storeCode(int row) const override { return m_rows.at(row).first; }
+    bool isTicked(int row) const override { return m_rows.at(row).second; }
+    void selectStore(int row) override { selected << row; }
+
+    QList<int> selected;
+
+private:
+    QList<std::pair<QString, bool>> m_rows;
+};
+
+class ThrowingProgress final : public SendInProgress
+{
+public:
+    void packageStarted(const QString&, const QString& package, int number, int) override
+    {
+        packages << package;
+        if (number == 2)
+            throw std::runtime_error("stopped");
+    }
+    QStringList packages;
+};
+
+// A remote store K01 receiving from its main store HQ, unless a test says otherwise.
+class SendInRunTest : public ::testing::Test
+{
+protected:
+    virtual InstallationIdentity identity() const
+    {
+        InstallationIdentity remote;
+        remote.mainStore = false;
+        remote.ownStore = QStringLiteral("K01");
+        return remote;
+    }
+
+    void SetUp() override
+    {
+        m_installation = std::make_unique<TestInstallation>(identity());
+        addStation(QStringLiteral("HQ"), QStringLiteral("T"));
+        m_run = std::make_unique<SendInRun>(m_installation->values(), m_installation->database(),
+                                            m_installation->clock());
+        m_run->Prepare();
+    }
+
+    void TearDown() override
+    {
+        m_run.reset();
+        m_installation.reset();
+    }
+
+    void addStation(const QString& store, const QString& active)
+    {
+        m_installation->execute(Stock, QStringLiteral("INSERT INTO POL_STATION (P_STORE, P_ACTIVE, P_STATUS) "
+                                                      "VALUES ('%1', '%2', '00000000000000000000')")
+                                           .arg(store, active));
+        for (const char* part : {"Files", "Process", "Updated"})
+            QDir().mkpath(folder(store, QString::fromUtf8(part)));
+    }
+
+    QString folder(const QString& store, const QString& part) const
+    {
+        return m_installation->pollingFolder() + QStringLiteral("/In/") + store + QLatin1Char('/') + part;
+    }
+
+    // A package from HQ with a station row and a REGION job for K01 that brings region `region`.
+    std::unique_ptr<PackageBuilder> regionPackage(const QString& region,
+                                                  const QString& work = QStringLiteral("work"))
+    {
+        auto package = std::make_unique<PackageBuilder>(m_folder.filePath(work));
+        package->addStation(QStringLiteral("K01"), QStringLiteral("0000"));
+        package->addCatalogJob(QStringLiteral("K01"), QStringLiteral("REGION"), QStringLiteral("A"));
+        package->execute(QStringLiteral("ZeroSys"),
+                         QStringLiteral("INSERT INTO MAS_REGION (M_CODE) VALUES ('%1')").arg(region));
+        return package;
+    }
+
+    QString inFiles(const QString& name) const
+    {
+        return folder(QStringLiteral("HQ"), QStringLiteral("Files")) + QLatin1Char('/') + name;
+    }
+
+    void run(QList<std::pair<QString, bool>> rows = {{QStringLiteral("HQ"), true}})
+    {
+        ListRows list(std::move(rows));
+        m_run->RunSendIn(list, m_log);
+    }
+
+    QStringList regions()
+    {
+        return RowsOf(m_installation->database().QDBStore(),
+                      QStringLiteral("SELECT M_CODE FROM MAS_REGION ORDER BY 1"));
+    }
+    QStringList files(const QString& part) const
+    {
+        return QDir(folder(QStringLiteral("HQ"), part)).entryList(QDir::Files, QDir::Name);
+    }
+    QStringList descriptions() const
+    {
+        QStringList lines;
+        for (const auto& entry : m_log.entries())
+            lines << entry.description;
+        return lines;
+    }
+    QList<RecordingLogService::Entry> errors() const
+    {
+        QList<RecordingLogService::Entry> found;
+        for (const auto& entry : m_log.entries()) {
+            if (entry.isError())
+                found << entry;
+        }
+        return found;
+    }
+    QVariant processIn(const QString& store)
+    {
+        return m_installation->scalar(
+            Stock, QStringLiteral("SELECT P_PROCESS_IN FROM POL_STATION WHERE P_STORE = '%1'").arg(store));
+    }
+
+    TempFolder m_folder;
+    std::unique_ptr<TestInstallation> m_installation;
+    std::unique_ptr<SendInRun> m_run;
+    RecordingLogService m_log;
+};
+
+TEST_F(SendInRunTest, preparationMakesTheSqlLogFolder)
+{
+    EXPECT_TRUE(QFileInfo(m_installation->filePath(QStringLiteral("Data/Log/DataIn_SQL_K01"))).isDir());
+    EXPECT_EQ(m_run->settings().excludedFields, QuotedExcludedFieldList(DefaultExcludedStockFields));
+}
+
+TEST_F(SendInRunTest, aSqlLogFolderThatCannotBeMadeStopsThePreparation)
+{
+    QDir(m_installation->filePath(QStringLiteral("Data/Log/DataIn_SQL_K01"))).removeRecursively();
+    QFile blocker(m_installation->filePath(QStringLiteral("Data/Log/DataIn_SQL_K01")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SendInRun run(m_installation->values(), m_installation->database(), m_installation->clock());
+    try {
+        run.Prepare();
+        FAIL() << "no error";
+    } catch (const FolderError& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Cannot create ") + blocker.fileName());
+    }
+}
+
+TEST_F(SendInRunTest, appliesAPackageAndMovesItToUpdated)
+{
+    regionPackage(QStringLiteral("N1"))->write(inFiles(QStringLiteral("M-140305-K01.#CG")));
+    QDir().mkpath(folder(QStringLiteral("HQ"), QStringLiteral("Updated")));
+    QFile old(folder(QStringLiteral("HQ"), QStringLiteral("Updated")) + QStringLiteral("/M-140305-K01.#CG"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older copy");
+    old.close();
+
+    run();
+
+    EXPECT_EQ(regions(), QStringList{QStringLiteral("N1")});
+    EXPECT_TRUE(files(QStringLiteral("Files")).isEmpty());
+    EXPECT_EQ(files(QStringLiteral("Updated")), QStringList{QStringLiteral("M-140305-K01.#CG")});
+    EXPECT_GT(QFileInfo(old.fileName()).size(), 1000);
+
+    const QString process = folder(QStringLiteral("HQ"), QStringLiteral("Process"));
+    EXPECT_EQ(descriptions(), (QStringList{QStringLiteral("+ Extract M-140305-K01.#CG"),
+                                           QStringLiteral("Connecting application database"),
+                                           QStringLiteral("Connecting system database"),
+                                           QStringLiteral("Connecting stock database"),
+                                           QStringLiteral("Connecting history database"),
+                                           QStringLiteral("Region Maintenance (1)")}));
+    EXPECT_EQ(m_log.entries().at(1).message, process + QStringLiteral("/ZeroApp.FDB"));
+    EXPECT_EQ(m_log.entries().at(0).store, QStringLiteral("HQ"));
+    EXPECT_EQ(m_log.entries().at(5).store,
+              QStringLiteral("K01")); // the rules' records carry the job's P_STORE
+    EXPECT_TRUE(errors().isEmpty());
+    EXPECT_EQ(m_run->processedStore(), QStringLiteral("HQ"));
+    EXPECT_EQ(processIn(QStringLiteral("HQ")).toDate(), QDate(2014, 3, 5));
+}
+
+TEST_F(SendInRunTest, packagesAreAppliedInNameOrderWithoutRegardToCase)
+{
+    regionPackage(QStringLiteral("SECOND"), QStringLiteral("w1"))
+        ->write(inFiles(QStringLiteral("R-140302-K01.#CG")));
+    auto first = regionPackage(QStringLiteral("FIRST"), QStringLiteral("w2"));
+    first->addFile(QStringLiteral("Setup.ini"), "[SETUP]\n");
+    first->write(inFiles(QStringLiteral("r-140301-K01.#CG")));
+    QFile stale(folder(QStringLiteral("HQ"), QStringLiteral("Process")) + QStringLiteral("/stale.txt"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
+    run();
+
+    EXPECT_EQ(regions(), QStringList{QStringLiteral("SECOND")});
+    QStringList extracts;
+    for (const QString& description : descriptions()) {
+        if (description.startsWith(QStringLiteral("+ Extract")))
+            extracts << description;
+    }
+    EXPECT_EQ(extracts, (QStringList{QStringLiteral("+ Extract r-140301-K01.#CG"),
+                                     QStringLiteral("+ Extract R-140302-K01.#CG")}));
+    // The Process folder holds the last package's contents only.
+    EXPECT_EQ(files(QStringLiteral("Process")),
+              (QStringList{QStringLiteral("ZeroApp.FDB"), QStringLiteral("ZeroHis.FDB"),
+                           QStringLiteral("ZeroStk.FDB"), QStringLiteral("ZeroSys.FDB")}));
+    EXPECT_EQ(files(QStringLiteral("Updated")).size(), 2);
+}
+
+TEST(PackageNamesTest, sortsWithoutRegardToCase)
+{
+    TempFolder folder;
+    for (const char* name : {"b.#CG", "A.#CG", "a.#CG", "Readme.txt", ".hidden"})
+        folder.write(QString::fromUtf8(name), "x");
+    QDir().mkpath(folder.filePath(QStringLiteral("sub")));
+    EXPECT_EQ(SendInRun::PackageNames(folder.path()),
+              (QStringList{QStringLiteral(".hidden"), QStringLiteral("A.#CG"), QStringLiteral("a.#CG"),
+                           QStringLiteral("b.#CG"), QStringLiteral("Readme.txt")}));
+}
+
+TEST_F(SendInRunTest, aFileThatIsNoArchiveIsRecordedAndMovedWithoutRunningJobs)
+{
+    QFile readme(inFiles(QStringLiteral("Readme.txt")));
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+    readme.write("not a package");
+    readme.close();
+    regionPackage(QStringLiteral("N1"))->write(inFiles(QStringLiteral("R-140305-K01.#CG")));
+
+    run();
+
+    ASSERT_EQ(errors().size(), 1);
+    const RecordingLogService::Entry error = errors().first();
+    EXPECT_EQ(error.store, QStringLiteral("----"));
+    EXPECT_EQ(error.logKind, QStringLiteral("ZipForge1"));
+    EXPECT_EQ(error.description, QStringLiteral("ExtractFileTo"));
+    EXPECT_TRUE(error.message.startsWith(inFiles(QStringLiteral("Readme.txt")) + QStringLiteral("\n\r")));
+    EXPECT_EQ(regions(), QStringList{QStringLiteral("N1")}); // the next package is applied
+    EXPECT_EQ(files(QStringLiteral("Updated")),
+              (QStringList{QStringLiteral("R-140305-K01.#CG"), QStringLiteral("Readme.txt")}));
+}
+
+// Hand-made packages that must not be unpacked: each gives the archive error record, is moved to
+// Updated, runs no job and writes nothing outside the Process folder.
+class HostilePackageTest : public SendInRunTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(HostilePackageTest, isRecordedAndNotApplied)
+{
+    const QString name = QString::fromUtf8(GetParam());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARNWICK_TEST_DATA_DIR "/sendin/") + name, inFiles(name)));
+    run();
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_EQ(errors().first().logKind, QStringLiteral("ZipForge1"));
+    EXPECT_EQ(descriptions(),
+              (QStringList{QStringLiteral("+ Extract ") + name, QStringLiteral("ExtractFileTo")}));
+    EXPECT_EQ(files(QStringLiteral("Updated")), QStringList{name});
+    EXPECT_FALSE(QFile::exists(folder(QStringLiteral("HQ"), QStringLiteral("escaped.txt"))));
+    EXPECT_FALSE(QFile::exists(m_installation->pollingFolder() + QStringLiteral("/In/escaped.txt")));
+    EXPECT_FALSE(QFile::exists(folder(QStringLiteral("HQ"), QStringLiteral("Process")) +
+                               QStringLiteral("/ZeroApp.FDB")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostilePackageTest,
+                         ::testing::Values("zip-slip.#CG", "inflates-past-size.#CG", "truncated.#CG"));
+
+// Adds an entry to a finished package, as a forged package would carry it.
+void addEntry(const QString& package, const char* name, const QByteArray& contents)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(package).constData(), 0, &error);
+    ASSERT_NE(archive, nullptr);
+    void* copy = malloc(size_t(contents.size()));
+    memcpy(copy, contents.constData(), size_t(contents.size()));
+    zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(contents.size()), 1);
+    ASSERT_GE(zip_file_add(archive, name, source, ZIP_FL_ENC_CP437), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+TEST_F(SendInRunTest, aPackageWithAnUnsafeEntryAfterItsDatabasesIsNotApplied)
+{
+    const QString path =
+        regionPackage(QStringLiteral("N1"))->write(inFiles(QStringLiteral("R-140305-K01.#CG")));
+    addEntry(path, "../../../escaped.txt", "outside");
+    m_installation->execute(Sys, QStringLiteral("INSERT INTO MAS_REGION (M_CODE) VALUES ('LOCAL')"));
+
+    run();
+
+    EXPECT_EQ(regions(), QStringList{QStringLiteral("LOCAL")});
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_EQ(errors().first().logKind, QStringLiteral("ZipForge1"));
+    EXPECT_TRUE(errors().first().message.contains(QStringLiteral("escaped.txt")));
+    EXPECT_FALSE(QFile::exists(m_installation->pollingFolder() + QStringLiteral("/escaped.txt")));
+    EXPECT_FALSE(QFile::exists(m_installation->filePath(QStringLiteral("escaped.txt"))));
+    EXPECT_EQ(files(QStringLiteral("Updated")), QStringList{QStringLiteral("R-140305-K01.#CG")});
+}
+
+TEST_F(SendInRunTest, aJobRowNamingAnotherTableIsRefused)
+{
+    auto package = std::make_unique<PackageBuilder>(m_folder.filePath(QStringLiteral("work")));
+    package->addStation(QStringLiteral("K01"), QStringLiteral("0000"));
+    package->addJob({QStringLiteral("K01"), QStringLiteral("REGION"), QStringLiteral("SYS"),
+                     QStringLiteral("MAS_REGION WHERE 1=0; DELETE FROM MAS_STORE"), 1,
+                     QStringLiteral("Region Maintenance"), QStringLiteral("A")});
+    package->addJob({QStringLiteral("K01"), QStringLiteral("STORET"), QStringLiteral("SYS"),
+                     QStringLiteral("MAS_STORE"), 1, QStringLiteral("Store Type Maintenance"),
+                     QStringLiteral("A")});
+    package->execute(QStringLiteral("ZeroSys"),
+                     QStringLiteral("INSERT INTO MAS_STORE (M_CODE) VALUES ('X')"));
+    package->write(inFiles(QStringLiteral("R-140305-K01.#CG")));
+    m_installation->execute(Sys, QStringLiteral("INSERT INTO MAS_STORE (M_CODE) VALUES ('K01')"));
+
+    run();
+
+    EXPECT_EQ(RowsOf(m_installation->database().QDBStore(), QStringLiteral("SELECT M_CODE FROM MAS_STORE")),
+              QStringList{QStringLiteral("K01")});
+    ASSERT_EQ(errors().size(), 2);
+    EXPECT_EQ(errors().at(0).store, QStringLiteral("K01"));
+    EXPECT_EQ(errors().at(0).description, QStringLiteral("Region Maintenance"));
+    EXPECT_TRUE(errors().at(0).message.startsWith(QStringLiteral("[DataIn]")));
+    EXPECT_EQ(errors().at(1).description, QStringLiteral("Store Type Maintenance"));
+}
+
+TEST_F(SendInRunTest, onlyTheJobsForTheOwnCodeRunInTypeOrder)
+{
+    auto package = regionPackage(QStringLiteral("N1"));
+    package->addCatalogJob(QStringLiteral("K02"), QStringLiteral("STORET"), QStringLiteral("A"));
+    package->addCatalogJob(QStringLiteral("K01"), QStringLiteral("BRANDX"), QStringLiteral("A"));
+    package->addCatalogJob(QStringLiteral("K01"), QStringLiteral("SETUPX"), QStringLiteral("A"));
+    package->addCatalogJob(QStringLiteral("K01"), QStringLiteral("MYMOVE"), QStringLiteral("A"));
+    package->execute(QStringLiteral("ZeroSys"),
+                     QStringLiteral("INSERT INTO MAS_STORETYPE (M_CODE) VALUES ('T')"));
+    package->write(inFiles(QStringLiteral("R-140305-K01.#CG")));
+
+    run();
+
+    QStringList codes;
+    for (const StationJobRow& job : m_run->packageJobs())
+        codes << job.file;
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("BRANDX"), QStringLiteral("MYMOVE"),
+                                  QStringLiteral("SETUPX"), QStringLiteral("REGION")}));
+    EXPECT_TRUE(
+        RowsOf(m_installation->database().QDBStore(), QStringLiteral("SELECT M_CODE FROM MAS_STORETYPE"))
+            .isEmpty());
+    // STK 13 in mode "A" at a main store first clears the processed store's movements.
+    EXPECT_EQ(descriptions().mid(5),
+              (QStringList{QStringLiteral("Brand Maintenance (0)"),
+                           QStringLiteral("Delete From STK_MOVEMENT WHERE S_STORE='K01'"),
+                           QStringLiteral("Stock Movement (0)"), QStringLiteral("Region Maintenance (1)")}));
+}
+
+TEST_F(SendInRunTest, aPackageWithoutItsHistoryDatabaseRunsNoJob)
+{
+    auto package = regionPackage(QStringLiteral("N1"));
+    package->removeZero(QStringLiteral("ZeroHis"));
+    package->write(inFiles(QStringLiteral("R-140305-K01.#CG")));
+
+    run();
+
+    EXPECT_TRUE(regions().isEmpty());
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_EQ(errors().first().description, QStringLiteral("Connecting ") +
+                                                folder(QStringLiteral("HQ"), QStringLiteral("Process")) +
+                                                QStringLiteral("/ZeroHis.GDB"));
+    EXPECT_EQ(files(QStringLiteral("Updated")), QStringList{QStringLiteral("R-140305-K01.#CG")});
+}
+
+TEST_F(SendInRunTest, theFdbFormIsPreferredAndTheGdbFormServesAlone)
+{
+    auto package = regionPackage(QStringLiteral("N1"));
+    TestInstallation::copySchemaDatabase(QStringLiteral("ZeroStk"),
+                                         package->workFolder() + QStringLiteral("/ZeroStk.GDB"));
+    package->useGdbForm(QStringLiteral("ZeroApp"));
+    package->write(inFiles(QStringLiteral("R-140305-K01.#CG")));
+
+    run();
+
+    const QString process = folder(QStringLiteral("HQ"), QStringLiteral("Process"));
+    EXPECT_EQ(m_log.entries().at(1).message, process + QStringLiteral("/ZeroApp.GDB"));
+    EXPECT_EQ(m_log.entries().at(3).message, process + QStringLiteral("/ZeroStk.FDB"));
+    EXPECT_EQ(regions(), QStringList{QStringLiteral("N1")});
+}
+
+TEST_F(SendInRunTest, unreadableStationTablesAreRecordedAndTheRunGoesOn)
+{
+    auto broken = regionPackage(QStringLiteral("N1"), QStringLiteral("w1"));
+    broken->execute(QStringLiteral("ZeroStk"), QStringLiteral("DROP TABLE POL_STATION_JOB"));
+    broken->write(inFiles(QStringLiteral("R-140301-K01.#CG")));
+    regionPackage(QStringLiteral("N2"), QStringLiteral("w2"))
+        ->write(inFiles(QStringLiteral("R-140302-K01.#CG")));
+
+    run();
+
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_EQ(errors().first().description, QStringLiteral("POL_Station_JOB.Open()"));
+    EXPECT_TRUE(errors().first().message.startsWith(QStringLiteral("[DataIn]")));
+    EXPECT_EQ(regions(), QStringList{QStringLiteral("N2")});
+    EXPECT_EQ(files(QStringLiteral("Updated")).size(), 2);
+}
+
+TEST_F(SendInRunTest, everyTickedStoreThatTakesDataInIsDatedEvenWithoutPackages)
+{
+    addStation(QStringLiteral("S02"), QStringLiteral("I"));
+    addStation(QStringLiteral("S03"), QStringLiteral("O"));
+    addStation(QStringLiteral("S04"), QStringLiteral("T"));
+    ListRows rows({{QStringLiteral("HQ"), true},
+                   {QStringLiteral("S02"), true},
+                   {QStringLiteral("S03"), true},
+                   {QStringLiteral("S04"), false}});
+    m_run->RunSendIn(rows, m_log);
+
+    EXPECT_EQ(processIn(QStringLiteral("HQ")).toDate(), QDate(2014, 3, 5));
+    EXPECT_EQ(processIn(QStringLiteral("S02")).toDate(), QDate(2014, 3, 5));
+    EXPECT_TRUE(processIn(QStringLiteral("S03")).isNull()); // sends out only
+    EXPECT_TRUE(processIn(QStringLiteral("S04")).isNull()); // not ticked
+    EXPECT_TRUE(m_log.entries().isEmpty());
+    EXPECT_EQ(m_log.clears().size(), 4); // before every row, ticked or not
+    EXPECT_EQ(rows.selected, (QList<int>{0, 1, 2}));
+}
+
+TEST_F(SendInRunTest, anErrorThatIsNoDatabaseErrorEndsTheRun)
+{
+    regionPackage(QStringLiteral("N1"), QStringLiteral("w1"))
+        ->write(inFiles(QStringLiteral("R-140301-K01.#CG")));
+    regionPackage(QStringLiteral("N2"), QStringLiteral("w2"))
+        ->write(inFiles(QStringLiteral("R-140302-K01.#CG")));
+    ThrowingProgress progress;
+    m_run->setProgress(&progress);
+
+    EXPECT_THROW(run(), std::runtime_error);
+
+    EXPECT_EQ(regions(), QStringList{QStringLiteral("N1")});
+    EXPECT_EQ(files(QStringLiteral("Files")), QStringList{QStringLiteral("R-140302-K01.#CG")});
+    EXPECT_TRUE(processIn(QStringLiteral("HQ")).isNull());
+    EXPECT_FALSE(m_run->fromStk().isOpen());
+}
+
+TEST_F(SendInRunTest, anEmptyPollingPathEndsTheRunBeforeAnyStore)
+{
+    m_installation->ini().writeString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"), QString());
+    EXPECT_THROW(run(), SendInError);
+    EXPECT_TRUE(processIn(QStringLiteral("HQ")).isNull());
+}
+
+// The package's station tables as seen by a main store that is an information center.
+struct StationTablesCase
+{
+    bool informationCenter;
+    QStringList stations; // "code:status"
+    QString digit;
+    QStringList added;
+};
+
+class StationTablesTest : public SendInRunTest, public ::testing::WithParamInterface<StationTablesCase>
+{
+protected:
+    InstallationIdentity identity() const override
+    {
+        InstallationIdentity main;
+        main.informationCenter = GetParam().informationCenter;
+        return main;
+    }
+};
+
+TEST_P(StationTablesTest, readsTheStoreTypeDigitAndTheAddedStores)
+{
+    PackageBuilder package(m_folder.filePath(QStringLiteral("work")));
+    for (const QString& station : GetParam().stations)
+        package.addStation(station.section(QLatin1Char(':'), 0, 0), station.section(QLatin1Char(':'), 1));
+    package.addAddedStore(QStringLiteral("HQ"), QStringLiteral("K03"));
+    package.addAddedStore(QStringLiteral("HQ"), QStringLiteral("K02"));
+    package.addAddedStore(QStringLiteral("K09"), QStringLiteral("K04"));
+    package.write(inFiles(QStringLiteral("R-140305-K01.#CG")));
+
+    run();
+
+    EXPECT_EQ(QString(m_run->storeTypeDigit()).remove(QChar()), GetParam().digit);
+    EXPECT_EQ(m_run->addedStores(), GetParam().added);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StationTablesTest,
+    ::testing::Values(StationTablesCase{true,
+                                        {QStringLiteral("A01:3000"), QStringLiteral("HQ:2000")},
+                                        QStringLiteral("2"),
+                                        {QStringLiteral("K02"), QStringLiteral("K03")}},
+                      StationTablesCase{true,
+                                        {QStringLiteral("A01:2000"), QStringLiteral("B02:3000")},
+                                        QStringLiteral("2"),
+                                        {QStringLiteral("K02"), QStringLiteral("K03")}},
+                      StationTablesCase{true,
+                                        {QStringLiteral("A01:3000"), QStringLiteral("HQ:1000")},
+                                        QStringLiteral("1"),
+                                        {}},
+                      StationTablesCase{false, {QStringLiteral("HQ:2000")}, QStringLiteral("2"), {}},
+                      StationTablesCase{true, {}, QString(), {}}));
+
+// Which rules act at a main store.
+class MainStoreRunTest : public SendInRunTest
+{
+protected:
+    InstallationIdentity identity() const override { return {}; }
+};
+
+TEST_F(MainStoreRunTest, appliesNoApplicationOrStoreSetupJobAndTakesTheTimeLog)
+{
+    PackageBuilder package(m_folder.filePath(QStringLiteral("work")));
+    package.addStation(QStringLiteral("HQ"), QStringLiteral("2000"));
+    for (const char* code : {"BRANDX", "REGION", "TMSLOG"})
+        package.addCatalogJob(QStringLiteral("HQ"), QString::fromUtf8(code), QStringLiteral("C"));
+    package.execute(QStringLiteral("ZeroApp"), QStringLiteral("INSERT INTO MAS_BRAND (M_CODE) VALUES ('B')"));
+    package.execute(QStringLiteral("ZeroSys"),
+                    QStringLiteral("INSERT INTO MAS_REGION (M_CODE) VALUES ('R')"));
+    package.execute(QStringLiteral("ZeroSys"),
+                    QStringLiteral("INSERT INTO TMS_LOG (A_STORE, A_EMPLOYEE, A_DATE, A_SEQNO) "
+                                   "VALUES ('HQ', 'E', '2014-03-01', 1)"));
+    package.write(inFiles(QStringLiteral("M-140305-HQ.#CG")));
+
+    run();
+
+    EXPECT_TRUE(regions().isEmpty());
+    EXPECT_TRUE(RowsOf(m_installation->database().QDBData(), QStringLiteral("SELECT M_CODE FROM MAS_BRAND"))
+                    .isEmpty());
+    EXPECT_EQ(descriptions().mid(5), QStringList{QStringLiteral("Time Management Log (1)")});
+}
+
+} // namespace
