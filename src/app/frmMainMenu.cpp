@@ -4,6 +4,7 @@
 #include "app/dlgSetupTools.h"
 #include "data/dmDatabase.h"
 #include "registry/dlgStoreOptions.h"
+#include "sendin/dlgProcessIn.h"
 #include "sendout/dlgProcessOut.h"
 
 #include <QApplication>
@@ -390,8 +391,13 @@ void frmMainMenu::Panel0x2Click(MenuRow row)
             dialog.exec();
         }
         break;
-    case MenuRow::Settings:
     case MenuRow::DataSendIn:
+        if (m_context.database) {
+            dlgProcessIn dialog(m_context, this);
+            dialog.exec();
+        }
+        break;
+    case MenuRow::Settings:
     case MenuRow::Upload:
     case MenuRow::Download:
         break;
