@@ -32,8 +32,12 @@ SendOutPlan PlanSys1(const SendOutContext& context)
     if (plan.modeIs(AllIfChange)) {
         if (!context.lookups.jobDateUpdate)
             return plan.skipped(SendOutSkip::NoDateUpdateRow);
-        // All If Change sends the table when it changed, as in the application routines.
-        if (!plan.changedSinceFrom())
+        // The system tables in "I" are sent unless their last change falls inside From..To1 (those
+        // changes travel with the stations' own "C" jobs); a row without a date counts as outside.
+        const std::optional<QDateTime>& update = context.lookups.jobDateUpdate;
+        const bool changedInRange = !update->isNull() && *update >= QDateTime(context.dateFrom, QTime(0, 0)) &&
+                                    *update <= QDateTime(context.dateTo.addDays(1), QTime(0, 0));
+        if (changedInRange)
             return plan.skipped(SendOutSkip::NotChanged);
     }
     if (auto refused = plan.refuseUnsafeTable())

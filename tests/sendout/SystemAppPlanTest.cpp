@@ -40,13 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
     Routines, SystemAppPlanTest,
     ::testing::Values(
         PlanCase{"RegionAll", "REGION", "A", {}, {{"MAS_REGION", "SELECT * From MAS_REGION"}}},
-        PlanCase{"RegionChangedInRange", "REGION", "I", {}, {{"MAS_REGION", "SELECT * From MAS_REGION"}}},
-        PlanCase{
-            "RegionChangedOnDateTo",
-            "REGION",
-            "i",
-            [](SendOutContext& c) { c.lookups.jobDateUpdate = QDateTime(QDate(2014, 3, 5), QTime(23, 59)); },
-            {{"MAS_REGION", "SELECT * From MAS_REGION"}}},
+        // "I" sends a system table whose last change lies outside Date From..To1.
+        PlanCase{"RegionChangedBeforeFrom", "REGION", "I",
+                 [](SendOutContext& c) { c.lookups.jobDateUpdate = QDateTime(QDate(2014, 2, 28), QTime(23, 59)); },
+                 {{"MAS_REGION", "SELECT * From MAS_REGION"}}},
+        PlanCase{"RegionChangeWithoutDate", "REGION", "i",
+                 [](SendOutContext& c) { c.lookups.jobDateUpdate = QDateTime(); },
+                 {{"MAS_REGION", "SELECT * From MAS_REGION"}}},
         PlanCase{"StoreDifference", "STOREX", "C", {}, {{"MAS_STORE", "SELECT * From MAS_STORE"}}},
         PlanCase{"EmployeeDifference",
                  "EMPLOY",
@@ -285,7 +285,6 @@ const auto noJobDate = [](SendOutContext& c) { c.lookups.jobDateUpdate.reset(); 
 const auto changedBeforeFrom = [](SendOutContext& c) {
     c.lookups.jobDateUpdate = QDateTime(QDate(2014, 2, 28), QTime(23, 59));
 };
-const auto nullJobDate = [](SendOutContext& c) { c.lookups.jobDateUpdate = QDateTime(); };
 const auto copyFrom = [](SendOutContext& c) { c.station.copyFrom = s("S002"); };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -294,8 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"RegionAtRemote", "REGION", "A", remote, SendOutSkip::NotMainStore},
         SkipCase{"RegionDateUpdateEmpty", "REGION", "A", noDateUpdateRows, SendOutSkip::DateUpdateEmpty},
         SkipCase{"RegionIfChangeNoRow", "REGION", "I", noJobDate, SendOutSkip::NoDateUpdateRow},
-        SkipCase{"RegionIfChangeOld", "REGION", "I", changedBeforeFrom, SendOutSkip::NotChanged},
-        SkipCase{"RegionIfChangeNullDate", "REGION", "I", nullJobDate, SendOutSkip::NotChanged},
+        SkipCase{"RegionChangedInRange", "REGION", "I", {}, SendOutSkip::NotChanged},
+        SkipCase{"RegionChangedOnDateTo", "REGION", "i",
+                 [](SendOutContext& c) { c.lookups.jobDateUpdate = QDateTime(QDate(2014, 3, 5), QTime(23, 59)); },
+                 SendOutSkip::NotChanged},
         SkipCase{"EmployeeAtRemote", "EMPLOY", "C", remote, SendOutSkip::NotMainStore},
         SkipCase{"EmployeeDateUpdateEmpty", "EMPLOY", "A", noDateUpdateRows, SendOutSkip::DateUpdateEmpty},
         SkipCase{"TimeLogAtInformationCenter", "TMSLOG", "C",
