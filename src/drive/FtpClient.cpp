@@ -126,7 +126,7 @@ struct FtpClient::Transfer
     QFile* target = nullptr;
     QByteArray* listing = nullptr;
     bool namesOnly = false; // NLST instead of LIST
-    QString localError; // a local read or write that failed
+    QString localError;     // a local read or write that failed
     CURLcode result = CURLE_OK;
     qint64 done = 0;  // bytes moved so far
     qint64 total = 0; // bytes expected, 0 when not known
@@ -388,6 +388,11 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
     if (settings.useTls) {
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+        // TLS 1.2: under 1.3 the server sends session tickets on an upload's data connection, which
+        // this libcurl never reads; closing it with them unread resets the connection, and the
+        // server can lose the end of the file (and still answer 226).
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION,
+                         long(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
         if (!settings.caFile.isEmpty())
             SetText(curl, CURLOPT_CAINFO, QFile::encodeName(settings.caFile));
     }
@@ -604,9 +609,10 @@ QStringList FtpClient::listNames()
 QStringList FtpClient::listing(bool namesOnly)
 {
     const QString what = namesOnly ? QStringLiteral("the names in ") : QString();
-    const QString context = m_folder.text().isEmpty()
-                                ? QStringLiteral("Cannot list %1the login folder").arg(what)
-                                : QStringLiteral("Cannot list %1the server folder %2").arg(what, m_folder.text());
+    const QString context =
+        m_folder.text().isEmpty()
+            ? QStringLiteral("Cannot list %1the login folder").arg(what)
+            : QStringLiteral("Cannot list %1the server folder %2").arg(what, m_folder.text());
     requireConnection(context);
     QByteArray bytes;
     Transfer list;
