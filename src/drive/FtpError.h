@@ -11,7 +11,7 @@ enum class FtpErrorKind {
     Socket,         // the network failed: no route, refused, reset, a send or receive that failed
     ClosedByServer, // the server ended the control connection (it closed it or announced 421)
     Cancelled,      // the progress handler asked to stop
-    Other, // anything else: refused login, a reply the server gave as an error, local files, bad names
+    Other,          // anything else: refused login, a reply the server gave as an error, local files, bad names
 };
 
 // Every failure of the FTP client. The message never holds the password.

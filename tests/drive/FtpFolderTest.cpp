@@ -1,5 +1,5 @@
-#include "drive/FtpFolder.h"
 #include "drive/FtpError.h"
+#include "drive/FtpFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,7 @@ struct WalkCase
 };
 
 class FtpFolderWalkTest : public ::testing::TestWithParam<WalkCase>
-{
-};
+{};
 
 TEST_P(FtpFolderWalkTest, followsEveryChange)
 {
@@ -41,13 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WalkCase{{}, "", "/"},
         WalkCase{{"Polling", "Out", "0001", "Files"}, "Polling/Out/0001/Files", "/Polling/Out/0001/Files/"},
-        WalkCase{{"/"}, "/", "/%2F/"}, WalkCase{{"/", "Polling"}, "/Polling", "/%2F/Polling/"},
+        WalkCase{{"/"}, "/", "/%2F/"},
+        WalkCase{{"/", "Polling"}, "/Polling", "/%2F/Polling/"},
         WalkCase{{"/data/ftp/"}, "/data/ftp", "/%2F/data/ftp/"},
-        WalkCase{{"Polling", "/data"}, "/data", "/%2F/data/"}, // an absolute path starts over
-        WalkCase{{"a//b/./c"}, "a/b/c", "/a/b/c/"}, WalkCase{{"a/b", ".."}, "a", "/a/"},
-        WalkCase{{"a", "../.."}, "..", "/../"}, // above the login folder: left to the server
+        WalkCase{{"Polling", "/data"}, "/data", "/%2F/data/"},   // an absolute path starts over
+        WalkCase{{"a//b/./c"}, "a/b/c", "/a/b/c/"},
+        WalkCase{{"a/b", ".."}, "a", "/a/"},
+        WalkCase{{"a", "../.."}, "..", "/../"},                   // above the login folder: left to the server
         WalkCase{{"..", ".."}, "../..", "/../../"},
-        WalkCase{{"/", ".."}, "/", "/%2F/"}, // nothing is above the root
+        WalkCase{{"/", ".."}, "/", "/%2F/"},                      // nothing is above the root
         WalkCase{{"back\\slash"}, "back\\slash", "/back%5Cslash/"},
         WalkCase{{"M 1#2%3?4;type=a"}, "M 1#2%3?4;type=a", "/M%201%232%253%3F4%3Btype%3Da/"},
         WalkCase{{QStringLiteral("K\u00f6ln")}, "K\u00f6ln", "/K%C3%B6ln/"}));
@@ -77,8 +78,7 @@ TEST(FtpFolderTest, aPathWithoutAFolderOrWithAControlCharacterIsRefused)
 }
 
 class FtpNameTest : public ::testing::TestWithParam<const char*>
-{
-};
+{};
 
 TEST_P(FtpNameTest, isRefusedAsTheNameOfOneEntry)
 {

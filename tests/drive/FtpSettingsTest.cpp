@@ -12,8 +12,7 @@ struct ServerNameCase
 };
 
 class FtpServerNameTest : public ::testing::TestWithParam<ServerNameCase>
-{
-};
+{};
 
 TEST_P(FtpServerNameTest, splitsHostAndPort)
 {
@@ -31,11 +30,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ServerNameCase{" ftp.example.com ", "ftp.example.com", 21},
                       ServerNameCase{"127.0.0.1:2121", "127.0.0.1", 2121},
                       ServerNameCase{"host:65535", "host", 65535},
-                      ServerNameCase{"host:0", "host:0", 21}, // not a port: left for the login to refuse
+                      ServerNameCase{"host:0", "host:0", 21},          // not a port: left for the login to refuse
                       ServerNameCase{"host:65536", "host:65536", 21},
-                      ServerNameCase{"host:21a", "host:21a", 21}, ServerNameCase{"host:", "host:", 21},
-                      ServerNameCase{"::1", "::1", 21}, // a bare IPv6 address has no port
-                      ServerNameCase{"[::1]", "::1", 21}, ServerNameCase{"[fe80::1]:990", "fe80::1", 990},
+                      ServerNameCase{"host:21a", "host:21a", 21},
+                      ServerNameCase{"host:", "host:", 21},
+                      ServerNameCase{"::1", "::1", 21},                // a bare IPv6 address has no port
+                      ServerNameCase{"[::1]", "::1", 21},
+                      ServerNameCase{"[fe80::1]:990", "fe80::1", 990},
                       ServerNameCase{"", "", 21}));
 
 TEST(FtpSettingsTest, serverNameShowsThePortOnlyWhenItIsNotTheDefault)
