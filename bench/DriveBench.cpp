@@ -9,6 +9,7 @@
 #include "data/Connection.h"
 #include "data/SchemaManifest.h"
 #include "drive/DownloadRun.h"
+#include "drive/FtpClient.h"
 #include "drive/UploadRun.h"
 #include "log/LogService.h"
 #include "transfer_ui/StoreRows.h"
@@ -199,42 +200,105 @@ int Bench(int megabytes, int rounds)
     const QString user = QStringLiteral("bench:") + password;
     const QString curlTarget = work.filePath(QStringLiteral("curl.#CG"));
 
-    std::vector<double> ourUp, curlUp, ourDown, curlDown;
-    for (int round = 0; round < rounds; ++round) {
-        QFile::remove(sent + Package);
-        QFile::copy(source, files + Package);
-        ourUp.push_back(Seconds([&] {
+    FtpSettings login;
+    login.setServerName(serverName);
+    login.userName = QStringLiteral("bench");
+    login.password = password;
+    const QString clientTarget = work.filePath(QStringLiteral("client.#CG"));
+
+    const auto runUpload = [&] {
+        // The package that went to Sent comes back: no fresh copy whose writing would weigh on the read.
+        if (!QFile::exists(files + Package))
+            Require(QFile::rename(sent + Package, files + Package), "cannot put the package back");
+        const double seconds = Seconds([&] {
             UploadRun upload(context);
             OneStation station(QStringLiteral("0001"));
             upload.RunUpload(station);
-        }));
+        });
         Require(QFile::exists(sent + Package), "the upload did not finish");
-        curlUp.push_back(Seconds([&] {
-            Curl({QStringLiteral("-u"), user, QStringLiteral("-T"), source, url});
-        }));
-
+        return seconds;
+    };
+    const auto curlUpload = [&] {
+        return Seconds([&] { Curl({QStringLiteral("-u"), user, QStringLiteral("-T"), source, url}); });
+    };
+    const auto runDownload = [&] {
         QFile::remove(fetched);
-        ourDown.push_back(Seconds([&] {
+        const double seconds = Seconds([&] {
             DownloadRun download(context);
             OneStation station(QStringLiteral("HQ"));
             download.RunDownload(station);
-        }));
+        });
         Require(QFileInfo(fetched).size() == qint64(megabytes) * 1024 * 1024, "the download did not finish");
+        return seconds;
+    };
+    const auto curlDownload = [&] {
         QFile::remove(curlTarget);
-        curlDown.push_back(Seconds([&] {
-            Curl({QStringLiteral("-u"), user, QStringLiteral("-o"), curlTarget, url});
-        }));
+        return Seconds([&] { Curl({QStringLiteral("-u"), user, QStringLiteral("-o"), curlTarget, url}); });
+    };
+    // The FTP client alone: one login and one transfer, no folder walk, no records, no database.
+    const auto clientUpload = [&] {
+        return Seconds([&] {
+            FtpClient client;
+            client.connectToServer(login);
+            client.storeFile(source, QStringLiteral("client.#CG"));
+        });
+    };
+    const auto clientDownload = [&] {
+        QFile::remove(clientTarget);
+        return Seconds([&] {
+            FtpClient client;
+            client.connectToServer(login);
+            client.fetchFile(QStringLiteral("client.#CG"), clientTarget);
+        });
+    };
+
+    // Each round times both sides back to back, in turns first and second, so that other work on
+    // the machine weighs on both alike; a round's ratio compares the two of that round.
+    struct Series
+    {
+        std::vector<double> ours, curl, ratios;
+    };
+    const auto pair = [&](Series& series, int round, const std::function<double()>& ours,
+                          const std::function<double()>& theirs) {
+        double a = 0, b = 0;
+        if (round % 2 == 0) {
+            a = ours();
+            b = theirs();
+        } else {
+            b = theirs();
+            a = ours();
+        }
+        series.ours.push_back(a);
+        series.curl.push_back(b);
+        series.ratios.push_back(b / a);
+    };
+    Series up, down, clientUp, clientDown;
+    for (int round = 0; round < rounds; ++round) {
+        pair(up, round, runUpload, curlUpload);
+        pair(down, round, runDownload, curlDownload);
+        pair(clientUp, round, clientUpload, curlUpload);
+        pair(clientDown, round, clientDownload, curlDownload);
     }
     Require(log.errors == 0, "a run wrote error records");
 
-    const auto best = [](std::vector<double> times) { return *std::min_element(times.begin(), times.end()); };
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    };
     const auto rate = [&](double seconds) { return double(megabytes) / seconds; };
-    std::printf("drive bench: %d MB package, %d rounds, best of each, pyftpdlib on 127.0.0.1, passive mode\n",
-                megabytes, rounds);
-    std::printf("  upload    runs %8.1f MB/s   curl %8.1f MB/s   ratio %.2f\n", rate(best(ourUp)),
-                rate(best(curlUp)), best(curlUp) / best(ourUp));
-    std::printf("  download  runs %8.1f MB/s   curl %8.1f MB/s   ratio %.2f\n", rate(best(ourDown)),
-                rate(best(curlDown)), best(curlDown) / best(ourDown));
+    std::printf(
+        "drive bench: %d MB package, %d rounds, pyftpdlib on 127.0.0.1, passive mode; median rate of each "
+        "side, median of the rounds' ratios (runs / curl)\n",
+        megabytes, rounds);
+    const auto line = [&](const char* what, const Series& series) {
+        std::printf("  %-22s %8.1f MB/s   curl %8.1f MB/s   ratio %.2f\n", what, rate(median(series.ours)),
+                    rate(median(series.curl)), median(series.ratios));
+    };
+    line("upload run", up);
+    line("download run", down);
+    line("FTP client store", clientUp);
+    line("FTP client fetch", clientDown);
     return 0;
 }
 
@@ -245,7 +309,7 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     const int megabytes = arguments.size() > 1 ? arguments.at(1).toInt() : 100;
-    const int rounds = arguments.size() > 2 ? arguments.at(2).toInt() : 3;
+    const int rounds = arguments.size() > 2 ? arguments.at(2).toInt() : 6;
     try {
         return Bench(std::max(1, megabytes), std::max(1, rounds));
     } catch (const std::exception& error) {

@@ -22,6 +22,7 @@ constexpr qsizetype MaxReplyLength = 300;
 constexpr long MaxIdleSeconds = 365L * 24 * 3600;
 // How often the progress handler runs while a command waits or moves data.
 constexpr int ProgressMilliseconds = 50;
+constexpr long TransferBufferBytes = 256 * 1024;
 
 void InitCurlOnce()
 {
@@ -376,6 +377,9 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
     // otherwise replace a connection idle for two minutes with a new login).
     curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, MaxIdleSeconds);
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+    // Larger blocks than curl's 16 KiB and 64 KiB: fewer turns of the loop per package.
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, TransferBufferBytes);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, TransferBufferBytes);
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, session.errorText);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Session::onReply);
@@ -392,7 +396,7 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
         // this libcurl never reads; closing it with them unread resets the connection, and the
         // server can lose the end of the file (and still answer 226).
         curl_easy_setopt(curl, CURLOPT_SSLVERSION,
-                         long(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
+                         long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
         if (!settings.caFile.isEmpty())
             SetText(curl, CURLOPT_CAINFO, QFile::encodeName(settings.caFile));
     }
