@@ -2,7 +2,7 @@
 // against the curl command-line tool, the same server, the same file, in the same run. Prints
 // the rates and their ratio; the goal is a ratio of at least 0.9 in both directions.
 //
-//   tarnwick-drive-bench [megabytes] [rounds]
+//   tarnwick_bench_drive [megabytes] [rounds]
 
 #include "app/ProfileFile.h"
 #include "app/ProgramValues.h"

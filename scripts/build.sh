@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target tarnwick
+cmake --build build -j"$(nproc)" --target tarnwick tarnwick-demo

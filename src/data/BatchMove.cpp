@@ -28,8 +28,8 @@ QString markers(int count)
     return marks.join(QStringLiteral(", "));
 }
 
-Plan makePlan(BatchMode mode, const TableSchema& destination, const QStringList& keys, const QStringList& sourceColumns,
-              const QStringList& mappings)
+Plan makePlan(BatchMode mode, const TableSchema& destination, const QStringList& keys,
+              const QStringList& sourceColumns, const QStringList& mappings)
 {
     // Destination column (catalog spelling) and the source column it takes.
     std::vector<std::pair<QString, int>> pairs;
@@ -45,7 +45,8 @@ Plan makePlan(BatchMode mode, const TableSchema& destination, const QStringList&
         for (const QString& name : mappings) {
             const QString column = destination.column(name.trimmed());
             if (column.isEmpty())
-                throw DatabaseError(QStringLiteral("Field '%1' not found in table %2").arg(name.trimmed(), destination.name));
+                throw DatabaseError(
+                    QStringLiteral("Field '%1' not found in table %2").arg(name.trimmed(), destination.name));
             int source = -1;
             for (int i = 0; i < sourceColumns.size(); ++i) {
                 if (sourceColumns.at(i).compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
@@ -67,7 +68,8 @@ Plan makePlan(BatchMode mode, const TableSchema& destination, const QStringList&
             if (pair.first == column)
                 return pair.second;
         }
-        throw DatabaseError(QStringLiteral("Key field '%1' of table %2 is not copied").arg(column, destination.name));
+        throw DatabaseError(
+            QStringLiteral("Key field '%1' of table %2 is not copied").arg(column, destination.name));
     };
 
     Plan plan;
@@ -82,14 +84,16 @@ Plan makePlan(BatchMode mode, const TableSchema& destination, const QStringList&
     case BatchMode::AppendUpdate:
         plan.statement = (mode == BatchMode::Append ? QStringLiteral("INSERT INTO ")
                                                     : QStringLiteral("UPDATE OR INSERT INTO ")) +
-                         destination.quotedName() + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-                         QStringLiteral(") VALUES (") + markers(int(pairs.size())) + QLatin1Char(')');
+                         destination.quotedName() + QStringLiteral(" (") +
+                         columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                         markers(int(pairs.size())) + QLatin1Char(')');
         for (const auto& pair : pairs)
             plan.paramSource.push_back(pair.second);
         if (mode == BatchMode::AppendUpdate) {
             for (const QString& key : keys)
                 sourceOf(key);
-            plan.statement += QStringLiteral(" MATCHING (") + quotedKeys.join(QStringLiteral(", ")) + QLatin1Char(')');
+            plan.statement +=
+                QStringLiteral(" MATCHING (") + quotedKeys.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
         break;
     case BatchMode::Delete: {
@@ -98,16 +102,15 @@ Plan makePlan(BatchMode mode, const TableSchema& destination, const QStringList&
             conditions << quotedKeys.at(i) + QStringLiteral(" IS NOT DISTINCT FROM ?");
             plan.paramSource.push_back(sourceOf(keys.at(i)));
         }
-        plan.statement = QStringLiteral("DELETE FROM ") + destination.quotedName() + QStringLiteral(" WHERE ") +
-                         conditions.join(QStringLiteral(" AND "));
+        plan.statement = QStringLiteral("DELETE FROM ") + destination.quotedName() +
+                         QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
         break;
     }
     }
     return plan;
 }
 
-template <class T>
-T load(const unsigned char* at)
+template <class T> T load(const unsigned char* at)
 {
     T value;
     std::memcpy(&value, at, sizeof value);
@@ -175,7 +178,8 @@ int BatchMove::execute()
 
         bool direct = fetched.length == in.length && fetched.fields.size() == in.fields.size();
         for (std::size_t i = 0; direct && i < in.fields.size(); ++i) {
-            direct = plan.paramSource.at(i) == int(i) && fetched.fields.at(i).offset == in.fields.at(i).offset &&
+            direct = plan.paramSource.at(i) == int(i) &&
+                     fetched.fields.at(i).offset == in.fields.at(i).offset &&
                      fetched.fields.at(i).nullOffset == in.fields.at(i).nullOffset;
         }
         struct Move
@@ -187,7 +191,8 @@ int BatchMove::execute()
         for (std::size_t i = 0; i < in.fields.size(); ++i) {
             const fb::FieldLayout& target = in.fields.at(i);
             const fb::FieldLayout& from = fetched.fields.at(std::size_t(plan.paramSource.at(i)));
-            moves.push_back({from.offset, from.nullOffset, target.offset, target.nullOffset, target.storage()});
+            moves.push_back(
+                {from.offset, from.nullOffset, target.offset, target.nullOffset, target.storage()});
             if (target.type == SQL_BLOB)
                 blobs.push_back(unsigned(i));
         }
@@ -202,7 +207,8 @@ int BatchMove::execute()
             while (rows->fetchNext(status, fetchBuffer.data()) == IStatus::RESULT_OK) {
                 if (!direct) {
                     for (const Move& move : moves) {
-                        std::memcpy(message + move.toNull, fetchBuffer.data() + move.fromNull, sizeof(ISC_SHORT));
+                        std::memcpy(message + move.toNull, fetchBuffer.data() + move.fromNull,
+                                    sizeof(ISC_SHORT));
                         std::memcpy(message + move.to, fetchBuffer.data() + move.from, move.bytes);
                     }
                 }

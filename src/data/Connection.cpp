@@ -48,9 +48,8 @@ void Connection::open()
         if (m_params.pageBuffers > 0)
             dpb->insertInt(status, isc_dpb_num_buffers, m_params.pageBuffers);
         const QByteArray database = m_params.database.toUtf8();
-        m_attachment = fb::master()->getDispatcher()->attachDatabase(status, database.constData(),
-                                                                      dpb->getBufferLength(status),
-                                                                      dpb->getBuffer(status));
+        m_attachment = fb::master()->getDispatcher()->attachDatabase(
+            status, database.constData(), dpb->getBufferLength(status), dpb->getBuffer(status));
     } catch (const FbException& error) {
         fb::raise(error);
     }

@@ -6,7 +6,7 @@ namespace tarnwick {
 
 struct NewDatabaseOptions
 {
-    int pageSize = 0;                      // 0: the engine's default
+    int pageSize = 0;                         // 0: the engine's default
     QString charSet = QStringLiteral("UTF8"); // default character set of the new database
     // Off makes writes much faster but leaves the file exposed to a system crash; for work copies
     // and tests only.

@@ -1,8 +1,8 @@
 #include "data/Dataset.h"
 
 #include "data/Connection.h"
-#include "data/FirebirdClient.h"
 #include "data/Filter.h"
+#include "data/FirebirdClient.h"
 
 using namespace Firebird;
 
@@ -48,28 +48,31 @@ bool sameValue(const QVariant& field, int fieldType, const QVariant& wanted)
             return field.toDateTime() == wanted.toDateTime();
         return field.toDateTime().time() == QTime(0, 0) && field.toDateTime().date() == DateFromValue(wanted);
     case QMetaType::QTime:
-        return field.toTime() == (wanted.typeId() == QMetaType::QTime
-                                      ? wanted.toTime()
-                                      : QTime::fromString(wanted.toString().trimmed(), QStringLiteral("H:mm:ss")));
+        return field.toTime() ==
+               (wanted.typeId() == QMetaType::QTime
+                    ? wanted.toTime()
+                    : QTime::fromString(wanted.toString().trimmed(), QStringLiteral("H:mm:ss")));
     case QMetaType::Int:
     case QMetaType::LongLong: {
         bool ok = false;
-        const qlonglong number = wanted.typeId() == QMetaType::QString ? wanted.toString().trimmed().toLongLong(&ok)
-                                                                       : wanted.toLongLong(&ok);
-        return ok && number == field.toLongLong() && (wanted.typeId() != QMetaType::Double ||
-                                                     wanted.toDouble() == double(number));
+        const qlonglong number = wanted.typeId() == QMetaType::QString
+                                     ? wanted.toString().trimmed().toLongLong(&ok)
+                                     : wanted.toLongLong(&ok);
+        return ok && number == field.toLongLong() &&
+               (wanted.typeId() != QMetaType::Double || wanted.toDouble() == double(number));
     }
     case QMetaType::Double: {
         bool ok = false;
-        const double number = wanted.typeId() == QMetaType::QString ? wanted.toString().trimmed().toDouble(&ok)
-                                                                    : wanted.toDouble(&ok);
+        const double number = wanted.typeId() == QMetaType::QString
+                                  ? wanted.toString().trimmed().toDouble(&ok)
+                                  : wanted.toDouble(&ok);
         return ok && number == field.toDouble();
     }
     case QMetaType::Bool:
         return field.toBool() == wanted.toBool();
     case QMetaType::QByteArray:
-        return field.toByteArray() == (wanted.typeId() == QMetaType::QByteArray ? wanted.toByteArray()
-                                                                                : wanted.toString().toUtf8());
+        return field.toByteArray() ==
+               (wanted.typeId() == QMetaType::QByteArray ? wanted.toByteArray() : wanted.toString().toUtf8());
     default:
         return field == wanted;
     }
@@ -119,8 +122,8 @@ void Dataset::open()
             cursor->metadata.reset(cursor->statement->getOutputMetadata(status));
             cursor->layout = fb::describe(cursor->metadata.get());
             cursor->buffer.assign(cursor->layout.length, 0);
-            cursor->results.reset(cursor->statement->openCursor(status, cursor->transaction.get(), nullptr, nullptr,
-                                                                cursor->metadata.get(), 0));
+            cursor->results.reset(cursor->statement->openCursor(status, cursor->transaction.get(), nullptr,
+                                                                nullptr, cursor->metadata.get(), 0));
         } catch (const FbException& error) {
             fb::raise(error);
         }
@@ -303,7 +306,8 @@ int Dataset::recordCount()
 
 QString Dataset::countStatement()
 {
-    return QStringLiteral("SELECT COUNT(*) FROM (") + walkStatement() + QLatin1Char(')');
+    // The line break keeps a closing comment of the statement from swallowing the parenthesis.
+    return QStringLiteral("SELECT COUNT(*) FROM (") + walkStatement() + QStringLiteral("\n)");
 }
 
 bool Dataset::isEmpty()

@@ -32,9 +32,10 @@ QString cleanFolder(const QString& folder)
     return QDir::cleanPath(QDir(folder).absolutePath());
 }
 
-const QByteArray ConfigText = "# Written by Tarnwick. The engine runs inside the program and inside its unattended\n"
-                              "# jobs; SuperClassic lets several processes open one database file at once.\n"
-                              "ServerMode = SuperClassic\n";
+const QByteArray ConfigText =
+    "# Written by Tarnwick. The engine runs inside the program and inside its unattended\n"
+    "# jobs; SuperClassic lets several processes open one database file at once.\n"
+    "ServerMode = SuperClassic\n";
 
 // Where the system keeps the engine's plug-ins, character sets and messages.
 QString systemRoot()
@@ -44,10 +45,11 @@ QString systemRoot()
     if (dladdr(reinterpret_cast<void*>(&Firebird::fb_get_master_interface), &info) != 0 && info.dli_fname) {
         const QString library = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath();
         const QString libraryFolder = QFileInfo(library).absolutePath();
-        candidates << libraryFolder + QStringLiteral("/firebird/3.0") << QFileInfo(libraryFolder).absolutePath();
+        candidates << libraryFolder + QStringLiteral("/firebird/3.0")
+                   << QFileInfo(libraryFolder).absolutePath();
     }
-    candidates << QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0") << QStringLiteral("/usr/lib/firebird/3.0")
-               << QStringLiteral("/opt/firebird");
+    candidates << QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0")
+               << QStringLiteral("/usr/lib/firebird/3.0") << QStringLiteral("/opt/firebird");
     for (const QString& candidate : candidates) {
         if (QFileInfo::exists(candidate + QStringLiteral("/plugins/libEngine12.so")))
             return candidate;
@@ -130,7 +132,8 @@ Firebird::IMaster* master()
     EngineState& state = engine();
     if (!state.master) {
         if (state.folder.isEmpty())
-            state.folder = cleanFolder(QDir::tempPath() + QStringLiteral("/tarnwick-firebird-%1").arg(::getuid()));
+            state.folder =
+                cleanFolder(QDir::tempPath() + QStringLiteral("/tarnwick-firebird-%1").arg(::getuid()));
         buildRoot(state.folder);
         state.master = Firebird::fb_get_master_interface();
     }

@@ -1,7 +1,7 @@
 #include "data/Field.h"
 
-#include "data/Dataset.h"
 #include "data/DatabaseError.h"
+#include "data/Dataset.h"
 
 namespace tarnwick {
 

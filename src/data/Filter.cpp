@@ -16,7 +16,7 @@ struct Filter::Node
     std::vector<std::unique_ptr<Node>> children; // And, Or
     QString column;                              // Compare
     QString op;
-    QString value;   // the text without its quotes, or the number
+    QString value; // the text without its quotes, or the number
     bool isText = true;
 };
 
@@ -32,9 +32,10 @@ struct Token
 
 [[noreturn]] void syntaxError(const QString& filter, int position)
 {
-    throw DatabaseError(QStringLiteral("Filter expression incorrectly terminated or invalid near position %1: %2")
-                            .arg(position + 1)
-                            .arg(filter));
+    throw DatabaseError(
+        QStringLiteral("Filter expression incorrectly terminated or invalid near position %1: %2")
+            .arg(position + 1)
+            .arg(filter));
 }
 
 std::vector<Token> tokenize(const QString& text)
@@ -198,7 +199,8 @@ QString render(const Filter::Node& node, const std::function<QString(const QStri
     QStringList parts;
     for (const auto& child : node.children)
         parts << QLatin1Char('(') + render(*child, column) + QLatin1Char(')');
-    return parts.join(node.kind == Filter::Node::Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+    return parts.join(node.kind == Filter::Node::Kind::And ? QStringLiteral(" AND ")
+                                                           : QStringLiteral(" OR "));
 }
 
 } // namespace

@@ -25,16 +25,14 @@ constexpr int LockTimeoutSeconds = 30;
 
 const QDate BaseDate(1858, 11, 17); // day 0 of ISC_DATE
 
-template <class T>
-T load(const unsigned char* at)
+template <class T> T load(const unsigned char* at)
 {
     T value;
     std::memcpy(&value, at, sizeof value);
     return value;
 }
 
-template <class T>
-void store(unsigned char* at, T value)
+template <class T> void store(unsigned char* at, T value)
 {
     std::memcpy(at, &value, sizeof value);
 }
@@ -174,7 +172,8 @@ MetadataBuilder::MetadataBuilder(unsigned count)
     }
 }
 
-void MetadataBuilder::set(unsigned index, unsigned type, int subType, unsigned length, int scale, unsigned charSet)
+void MetadataBuilder::set(unsigned index, unsigned type, int subType, unsigned length, int scale,
+                          unsigned charSet)
 {
     try {
         m_builder->setType(m_status.get(), index, type | 1u);
@@ -299,15 +298,16 @@ QByteArray sqlText(const QVariant& value)
     }
 }
 
-ParamMessage encodeParams(IAttachment* attachment, ITransaction* transaction, IMessageMetadata* statementInput,
-                          const QVariantList& values)
+ParamMessage encodeParams(IAttachment* attachment, ITransaction* transaction,
+                          IMessageMetadata* statementInput, const QVariantList& values)
 {
     Status statusHolder;
     ThrowStatusWrapper* status = statusHolder.get();
     try {
         const unsigned count = statementInput->getCount(status);
         if (count != unsigned(values.size()))
-            throw DatabaseError(QStringLiteral("Statement expects %1 values, %2 given").arg(count).arg(values.size()));
+            throw DatabaseError(
+                QStringLiteral("Statement expects %1 values, %2 given").arg(count).arg(values.size()));
         std::vector<QByteArray> texts(count);
         MetadataBuilder builder(count);
         for (unsigned i = 0; i < count; ++i) {
@@ -365,7 +365,8 @@ Ref<IStatement> prepare(IAttachment* attachment, ITransaction* transaction, cons
     ThrowStatusWrapper* status = statusHolder.get();
     try {
         const QByteArray text = sql.toUtf8();
-        return Ref<IStatement>(attachment->prepare(status, transaction, unsigned(text.size()), text.constData(), 3,
+        return Ref<IStatement>(attachment->prepare(status, transaction, unsigned(text.size()),
+                                                   text.constData(), 3,
                                                    IStatement::PREPARE_PREFETCH_METADATA));
     } catch (const FbException& error) {
         raise(error);

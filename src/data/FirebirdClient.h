@@ -40,8 +40,7 @@ private:
 };
 
 // Owns one reference to a reference-counted fbclient interface (or a disposable one).
-template <class T>
-class Ref final
+template <class T> class Ref final
 {
 public:
     Ref() = default;
@@ -94,7 +93,7 @@ void rollbackQuietly(Ref<Firebird::ITransaction>& transaction) noexcept;
 // One field of a message, with its place in the buffer.
 struct FieldLayout
 {
-    QString name; // output alias (the column name a caller asks for)
+    QString name;      // output alias (the column name a caller asks for)
     unsigned type = 0; // SQL_* without the nullable bit
     int subType = 0;
     unsigned length = 0;
@@ -161,7 +160,8 @@ Ref<Firebird::IStatement> prepare(Firebird::IAttachment* attachment, Firebird::I
 // Runs a statement with parameters in `transaction`; rows of a SELECT are returned decoded.
 // `changed`, when given, receives the number of rows the statement changed.
 std::vector<QVariantList> run(Firebird::IAttachment* attachment, Firebird::ITransaction* transaction,
-                              const QString& sql, const QVariantList& params = {}, quint64* changed = nullptr);
+                              const QString& sql, const QVariantList& params = {},
+                              quint64* changed = nullptr);
 
 bool isSelect(Firebird::IStatement* statement);
 

@@ -6,7 +6,8 @@
 namespace tarnwick {
 
 FolderError::FolderError(const QString& path)
-    : std::runtime_error((QStringLiteral("Cannot create ") + QDir::toNativeSeparators(path)).toUtf8().toStdString()),
+    : std::runtime_error(
+          (QStringLiteral("Cannot create ") + QDir::toNativeSeparators(path)).toUtf8().toStdString()),
       m_path(path)
 {
 }

@@ -64,7 +64,7 @@ QString Query::walkStatement()
         }
         throw DatabaseError(QStringLiteral("Field '%1' not found").arg(name));
     });
-    return QStringLiteral("SELECT * FROM (") + text + QStringLiteral(") WHERE ") + condition;
+    return QStringLiteral("SELECT * FROM (") + text + QStringLiteral("\n) WHERE ") + condition;
 }
 
 QString Query::sourceStatement()

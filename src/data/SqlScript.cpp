@@ -12,10 +12,11 @@ namespace {
 // A statement with comments removed; empty when it holds nothing but blanks.
 bool isClientCommand(const QString& statement)
 {
-    static const QRegularExpression command(
-        QStringLiteral("^(SET\\s+(SQL\\s+DIALECT|NAMES|AUTODDL|ECHO|LIST|BAIL|WARNINGS|STATS|HEADING|COUNT|PLAN|TIME|BLOB)"
-                       "\\b.*|COMMIT(\\s+WORK)?|ROLLBACK(\\s+WORK)?)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression command(QStringLiteral("^(SET\\s+(SQL\\s+DIALECT|NAMES|AUTODDL|ECHO|LIST|"
+                                                           "BAIL|WARNINGS|STATS|HEADING|COUNT|PLAN|TIME|BLOB)"
+                                                           "\\b.*|COMMIT(\\s+WORK)?|ROLLBACK(\\s+WORK)?)$"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
     return command.match(statement).hasMatch();
 }
 

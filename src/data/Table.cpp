@@ -7,7 +7,10 @@ using namespace Firebird;
 
 namespace tarnwick {
 
-Table::Table(Connection& connection, QString tableName) : Dataset(connection), m_tableName(std::move(tableName)) {}
+Table::Table(Connection& connection, QString tableName)
+    : Dataset(connection), m_tableName(std::move(tableName))
+{
+}
 
 void Table::setTableName(const QString& name)
 {
@@ -72,7 +75,8 @@ QString Table::columnList() const
 
 QString Table::whereClause() const
 {
-    const QString condition = filterCondition([this](const QString& name) { return m_schema.quotedColumn(name); });
+    const QString condition =
+        filterCondition([this](const QString& name) { return m_schema.quotedColumn(name); });
     return condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
 }
 
@@ -225,7 +229,8 @@ void Table::deleteRow()
     try {
         quint64 changed = 0;
         fb::run(attachment, transaction.get(),
-                QStringLiteral("DELETE FROM ") + m_schema.quotedName() + QStringLiteral(" WHERE RDB$DB_KEY = ?"),
+                QStringLiteral("DELETE FROM ") + m_schema.quotedName() +
+                    QStringLiteral(" WHERE RDB$DB_KEY = ?"),
                 {currentKey()}, &changed);
         if (changed == 0)
             throw DatabaseError(QStringLiteral("Record not found or changed by another user"));

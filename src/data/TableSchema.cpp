@@ -19,7 +19,8 @@ QString TableSchema::quotedColumn(const QString& name) const
 {
     const QString found = column(name.trimmed());
     if (found.isEmpty())
-        throw DatabaseError(QStringLiteral("Field '%1' not found in table %2").arg(name.trimmed(), this->name));
+        throw DatabaseError(
+            QStringLiteral("Field '%1' not found in table %2").arg(name.trimmed(), this->name));
     return fb::quotedIdentifier(found);
 }
 

@@ -25,8 +25,10 @@ dmDatabase::dmDatabase(const ProgramValues& values, const Clock& clock, MessageS
     if (!values.startFolder.isEmpty())
         ChooseEmbeddedEngineFolder(values.startFolder + QStringLiteral("/Data/Firebird"));
     const ProfileFile& ini = *values.mainIni;
-    const std::pair<Connection*, QString> aliases[] = {
-        {&m_data, AliasApplication}, {&m_stock, AliasStock}, {&m_store, AliasSystem}, {&m_ctrLog, AliasHistory}};
+    const std::pair<Connection*, QString> aliases[] = {{&m_data, AliasApplication},
+                                                       {&m_stock, AliasStock},
+                                                       {&m_store, AliasSystem},
+                                                       {&m_ctrLog, AliasHistory}};
     for (const auto& [connection, alias] : aliases)
         connection->setParams(connectionParams(ResolveDatabaseAlias(ini, values.startFolder, alias)));
     m_storeMaster = std::make_unique<Table>(m_store, QStringLiteral("MAS_STORE"));
@@ -96,7 +98,8 @@ bool dmDatabase::MakePollingFolders(const QString& stationQuery)
         m_messages.error(error.message());
         return false;
     }
-    const QString pollingPath = m_values.mainIni->readString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"));
+    const QString pollingPath =
+        m_values.mainIni->readString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"));
     for (; !stations.eof(); stations.next()) {
         const QString station = stations.field(QStringLiteral("P_STORE")).asString();
         const QStringList folders = PollingFolderPaths(pollingPath, station);

@@ -54,7 +54,8 @@ TEST_F(BatchMoveTest, appendCopiesEveryRowBetweenDatabasesWithBlobContents)
     BatchMove batch(source, target);
     EXPECT_EQ(batch.execute(), 3);
 
-    const QString columns = QStringLiteral("SELECT ID, CODE, NAME, PRICE, QTY, UPDATED, STAMP, NOTE FROM ITEMS ORDER BY ID");
+    const QString columns =
+        QStringLiteral("SELECT ID, CODE, NAME, PRICE, QTY, UPDATED, STAMP, NOTE FROM ITEMS ORDER BY ID");
     EXPECT_EQ(rows(*m_package, columns), rows(*m_local, columns));
     Query copied(*m_package, QStringLiteral("SELECT PICTURE FROM ITEMS WHERE ID = 2"));
     copied.open();
@@ -85,7 +86,8 @@ TEST_F(BatchMoveTest, aKeyViolationEndsTheBatchAndTheRowsBeforeItStay)
         batch.execute();
         FAIL() << "the batch did not stop";
     } catch (const DatabaseError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("violation of PRIMARY or UNIQUE KEY"))) << error.what();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("violation of PRIMARY or UNIQUE KEY")))
+            << error.what();
     }
     EXPECT_EQ(batch.movedCount(), 1);
     EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT ID FROM ITEMS ORDER BY ID")),
@@ -109,28 +111,33 @@ TEST_F(BatchMoveTest, aValueThatCannotBeConvertedEndsTheBatch)
         EXPECT_TRUE(error.message().contains(QStringLiteral("conversion error"))) << error.what();
     }
     EXPECT_EQ(batch.movedCount(), 1);
-    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT ID, CODE FROM NARROW")), QStringList{QStringLiteral("7|1")});
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT ID, CODE FROM NARROW")),
+              QStringList{QStringLiteral("7|1")});
 }
 
 TEST_F(BatchMoveTest, appendUpdateMatchesOnTheIndexFieldsOfTheDestination)
 {
     // Match by CODE, which is not the primary key: A01 changes its name, Z99 is new.
     m_package->execute(QStringLiteral("DELETE FROM ITEMS"));
-    m_package->execute(QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME, PRICE) VALUES (11, 'A01', 'Green apple', 2)"));
-    m_package->execute(QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME, PRICE) VALUES (12, 'Z99', 'Zucchini', 3)"));
+    m_package->execute(
+        QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME, PRICE) VALUES (11, 'A01', 'Green apple', 2)"));
+    m_package->execute(
+        QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME, PRICE) VALUES (12, 'Z99', 'Zucchini', 3)"));
     Query source(*m_package, QStringLiteral("SELECT * FROM ITEMS"));
     Table target(*m_local, QStringLiteral("ITEMS"));
     target.setIndexFieldNames(QStringLiteral("CODE"));
     EXPECT_EQ(BatchMove(source, target, BatchMode::AppendUpdate).execute(), 2);
-    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT ID, CODE, NAME, PRICE, NOTE FROM ITEMS ORDER BY CODE")),
-              (QStringList{QStringLiteral("11|A01|Green apple|2|"), QStringLiteral("2|B02|Banana|0.25|"),
-                           QStringLiteral("3|C03|Cherry|12|it's red"), QStringLiteral("12|Z99|Zucchini|3|")}));
+    EXPECT_EQ(
+        rows(*m_local, QStringLiteral("SELECT ID, CODE, NAME, PRICE, NOTE FROM ITEMS ORDER BY CODE")),
+        (QStringList{QStringLiteral("11|A01|Green apple|2|"), QStringLiteral("2|B02|Banana|0.25|"),
+                     QStringLiteral("3|C03|Cherry|12|it's red"), QStringLiteral("12|Z99|Zucchini|3|")}));
 }
 
 TEST_F(BatchMoveTest, appendUpdateByPrimaryKeyWritesOnlyTheListedColumns)
 {
     m_package->execute(QStringLiteral("UPDATE ITEMS SET NAME = 'Red apple', PRICE = 9 WHERE ID = 1"));
-    m_package->execute(QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME, PRICE) VALUES (4, 'D04', 'Date', 8)"));
+    m_package->execute(
+        QStringLiteral("INSERT INTO ITEMS (ID, CODE, NAME, PRICE) VALUES (4, 'D04', 'Date', 8)"));
     m_local->execute(QStringLiteral("UPDATE ITEMS SET NOTE = 'kept' WHERE ID = 1"));
     Query source(*m_package, QStringLiteral("SELECT ID, CODE, NAME FROM ITEMS"));
     Table target(*m_local, QStringLiteral("ITEMS"));
@@ -149,7 +156,8 @@ TEST_F(BatchMoveTest, deleteRemovesTheDestinationRowsWhoseKeyTheFilteredSourceHo
     m_local->execute(QStringLiteral("DELETE FROM SALES WHERE S_NO = 3"));
     Table local(*m_local, QStringLiteral("SALES"));
     local.setIndexFieldNames(QStringLiteral("S_STORE;S_NO"));
-    local.setFilter(QStringLiteral("(S_STORE='K01') and S_CloseDate>='03/02/2014' and S_CloseDate<='03/05/2014'"));
+    local.setFilter(
+        QStringLiteral("(S_STORE='K01') and S_CloseDate>='03/02/2014' and S_CloseDate<='03/05/2014'"));
     local.setFiltered(true);
     local.open();
     Table package(*m_package, QStringLiteral("SALES"));

@@ -96,7 +96,8 @@ protected:
     }
 
     // A connection (not yet open) to a fresh copy named `name`.
-    std::unique_ptr<Connection> connect(const QString& name, const QString& connectionName = QStringLiteral("Test"))
+    std::unique_ptr<Connection> connect(const QString& name,
+                                        const QString& connectionName = QStringLiteral("Test"))
     {
         auto connection = std::make_unique<Connection>(connectionName);
         connection->setParams(TestConnectionParams(copyDatabase(name)));

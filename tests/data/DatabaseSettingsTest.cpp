@@ -1,5 +1,5 @@
-#include "app/ProfileFile.h"
 #include "data/DatabaseSettings.h"
+#include "app/ProfileFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AliasCase{"[DATABASE]\nPOSSTK=\n", "POSSTK", "@/Data/DB/POSSTK.FDB"},
                       AliasCase{"[DATABASE]\nPOSSTK=/srv/db/stock.fdb\n", "POSSYS", "@/Data/DB/POSSYS.FDB"},
                       AliasCase{"[DATABASE]\nPOSSYS=/srv/db/system.fdb\n", "POSSYS", "/srv/db/system.fdb"},
-                      AliasCase{"[database]\nposhis =  /srv/db/history.fdb  \n", "POSHIS", "/srv/db/history.fdb"},
+                      AliasCase{"[database]\nposhis =  /srv/db/history.fdb  \n", "POSHIS",
+                                "/srv/db/history.fdb"},
                       AliasCase{"[DATABASE]\nPOSAPP=Data/Live/app.fdb\n", "POSAPP", "@/Data/Live/app.fdb"},
                       AliasCase{"[DATABASE]\nPOSAPP=dbhost:/var/lib/pos/app.fdb\n", "POSAPP",
                                 "dbhost:/var/lib/pos/app.fdb"},
@@ -53,7 +54,8 @@ TEST(DatabaseLoginSettings, defaultToTheBuiltInLoginAndFollowTheSettings)
     EXPECT_EQ(builtIn.user, QStringLiteral("CONZWL"));
     EXPECT_EQ(builtIn.password, QStringLiteral("plumcider"));
 
-    const ProfileFile ini(folder.write(QStringLiteral("Tarnwick.ini"), "[DATABASE]\nUSER_NAME=SYSDBA\nPASSWORD=masterkey\n"));
+    const ProfileFile ini(
+        folder.write(QStringLiteral("Tarnwick.ini"), "[DATABASE]\nUSER_NAME=SYSDBA\nPASSWORD=masterkey\n"));
     const ConnectionParams params = DatabaseConnectionParams(ini, QStringLiteral("/srv/db/ZeroApp.FDB"));
     EXPECT_EQ(params.user, QStringLiteral("SYSDBA"));
     EXPECT_EQ(params.password, QStringLiteral("masterkey"));

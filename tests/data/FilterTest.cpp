@@ -12,7 +12,8 @@ namespace {
 
 QString asSql(const QString& text)
 {
-    return Filter::parse(text).toSql([](const QString& name) -> QString { return QLatin1Char('<') + name + QLatin1Char('>'); });
+    return Filter::parse(text).toSql(
+        [](const QString& name) -> QString { return QLatin1Char('<') + name + QLatin1Char('>'); });
 }
 
 TEST(FilterText, becomesACheckedSqlCondition)
@@ -46,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Grammar, BadFilterText,
                          ::testing::Values("P_STORE = 'S001", "P_STORE 'S001'", "= 'S001'", "P_STORE = ",
                                            "(P_STORE = 'S001'", "P_STORE = 'S001')", "P_STORE = 'S001' or",
                                            "P_STORE = 'x'; DROP TABLE POL_STATION", "P_STORE = P_ACTIVE",
-                                           "P_STORE == 'x'", "P_STORE = 'x' and and P_ACTIVE = 'T'",
-                                           "1 = 1", "P_STORE = \"x\"", "P_STORE like 'S%'"));
+                                           "P_STORE == 'x'", "P_STORE = 'x' and and P_ACTIVE = 'T'", "1 = 1",
+                                           "P_STORE = \"x\"", "P_STORE like 'S%'"));
 
 struct FilteredCase
 {
@@ -82,8 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         FilteredCase{"s_store = 'k01'", {}}, // values compare with their case
         FilteredCase{"S_STORE<>'K01'", {"K02/1"}},
         // Dates compare as dates, written month first.
-        FilteredCase{"(S_STORE='K01' or S_STORE='K02') and S_CloseDate>='03/02/2014' and S_CloseDate<='03/03/2014'",
-                     {"K01/2", "K02/1"}},
+        FilteredCase{
+            "(S_STORE='K01' or S_STORE='K02') and S_CloseDate>='03/02/2014' and S_CloseDate<='03/03/2014'",
+            {"K01/2", "K02/1"}},
         FilteredCase{"S_CLOSEDATE >= '12/25/2013' and S_CLOSEDATE <= '01/05/2014'", {}},
         FilteredCase{"S_CLOSEDATE <= '3/1/2014'", {"K01/1"}},
         FilteredCase{"S_AMOUNT >= '25' or S_NO = '1' and S_STORE = 'K02'", {"K01/3", "K02/1"}},
@@ -103,7 +105,8 @@ TEST_F(FilterSwitch, rowOperationsSeeOnlyMatchingRowsWhileItIsOn)
     stations.setFiltered(true);
     EXPECT_EQ(stations.recordCount(), 2);
     EXPECT_FALSE(stations.locate(QStringLiteral("P_STORE"), QStringLiteral("S003")));
-    EXPECT_TRUE(stations.lookup(QStringLiteral("P_STORE"), QStringLiteral("S003"), QStringLiteral("P_ACTIVE")).isNull());
+    EXPECT_TRUE(stations.lookup(QStringLiteral("P_STORE"), QStringLiteral("S003"), QStringLiteral("P_ACTIVE"))
+                    .isNull());
     ASSERT_TRUE(stations.locate(QStringLiteral("P_STORE"), QStringLiteral("S002")));
 
     // A row edited out of the filter leaves the view.
@@ -128,7 +131,8 @@ TEST_F(FilterSwitch, rowOperationsSeeOnlyMatchingRowsWhileItIsOn)
 TEST_F(FilterSwitch, aQueryCanBeFilteredOnItsOwnColumns)
 {
     auto connection = connect(QStringLiteral("stock.fdb"));
-    Query query(*connection, QStringLiteral("SELECT S_STORE AS STORE, S_NO, S_CLOSEDATE FROM SALES ORDER BY S_NO DESC, S_STORE"));
+    Query query(*connection, QStringLiteral("SELECT S_STORE AS STORE, S_NO, S_CLOSEDATE FROM SALES ORDER BY "
+                                            "S_NO DESC, S_STORE -- newest first"));
     query.setFilter(QStringLiteral("STORE = 'K01' and S_CLOSEDATE >= '03/03/2014'"));
     query.setFiltered(true);
     query.open();

@@ -31,8 +31,9 @@ TEST_F(QueryTest, aSelectIsWalkedAndCounted)
 
 TEST_F(QueryTest, unaliasedMinAndMaxAreReadUnderTheirNames)
 {
-    Query range(*m_connection,
-                QStringLiteral("SELECT S_STORE, MIN(S_CLOSEDATE), MAX(S_CLOSEDATE) FROM SALES GROUP BY S_STORE"));
+    Query range(
+        *m_connection,
+        QStringLiteral("SELECT S_STORE, MIN(S_CLOSEDATE), MAX(S_CLOSEDATE) FROM SALES GROUP BY S_STORE"));
     range.open();
     EXPECT_EQ(range.fieldNames(),
               (QStringList{QStringLiteral("S_STORE"), QStringLiteral("MIN"), QStringLiteral("MAX")}));
@@ -43,11 +44,12 @@ TEST_F(QueryTest, unaliasedMinAndMaxAreReadUnderTheirNames)
 
 TEST_F(QueryTest, theCatalogListsATablesColumnsInOrder)
 {
-    Query columns(*m_connection,
-                  QStringLiteral("SELECT f.rdb$field_name FROM rdb$relation_fields f JOIN rdb$relations r on "
-                                 "f.rdb$relation_name = r.rdb$relation_name and r.rdb$view_blr is null and "
-                                 "(r.rdb$system_flag is null or r.rdb$system_flag = 0) and f.rdb$relation_name='ITEMS' "
-                                 "and f.rdb$field_name not in ('NOTE','PICTURE') order by f.rdb$field_position"));
+    Query columns(
+        *m_connection,
+        QStringLiteral("SELECT f.rdb$field_name FROM rdb$relation_fields f JOIN rdb$relations r on "
+                       "f.rdb$relation_name = r.rdb$relation_name and r.rdb$view_blr is null and "
+                       "(r.rdb$system_flag is null or r.rdb$system_flag = 0) and f.rdb$relation_name='ITEMS' "
+                       "and f.rdb$field_name not in ('NOTE','PICTURE') order by f.rdb$field_position"));
     columns.open();
     QStringList names;
     for (; !columns.eof(); columns.next())
@@ -64,11 +66,14 @@ TEST_F(QueryTest, otherStatementsAreExecutedAndCommitted)
     EXPECT_EQ(change.execSql(), 3);
     EXPECT_EQ(change.execSql(), 0);
 
-    Query upsert(*m_connection, QStringLiteral("UPDATE OR INSERT INTO POL_STATION_JOB "
-                                               "(P_STORE,P_FILE,P_TYPE,P_TABLE,P_FILENO,P_DESC,P_STATUS) VALUES "
-                                               "('S001','REGION','SYS','MAS_REGION',1,'Region Maintenance','I')"));
+    Query upsert(*m_connection,
+                 QStringLiteral("UPDATE OR INSERT INTO POL_STATION_JOB "
+                                "(P_STORE,P_FILE,P_TYPE,P_TABLE,P_FILENO,P_DESC,P_STATUS) VALUES "
+                                "('S001','REGION','SYS','MAS_REGION',1,'Region Maintenance','I')"));
     EXPECT_EQ(upsert.execSql(), 1);
-    Query job(*m_connection, QStringLiteral("SELECT P_STATUS FROM POL_STATION_JOB WHERE P_STORE='S001' AND P_FILE='REGION'"));
+    Query job(
+        *m_connection,
+        QStringLiteral("SELECT P_STATUS FROM POL_STATION_JOB WHERE P_STORE='S001' AND P_FILE='REGION'"));
     job.open();
     EXPECT_EQ(job.recordCount(), 1);
     EXPECT_EQ(job.field(QStringLiteral("P_STATUS")).asString(), QStringLiteral("I"));

@@ -23,7 +23,8 @@ int main(int argc, char** argv)
         params.database = arguments.at(2);
         params.user = QStringLiteral("CONZWL");
         connection.setParams(params);
-        connection.execute(QStringLiteral("INSERT INTO NARROW (ID, CODE) VALUES (%1, 'second')").arg(arguments.at(3).toInt()));
+        connection.execute(QStringLiteral("INSERT INTO NARROW (ID, CODE) VALUES (%1, 'second')")
+                               .arg(arguments.at(3).toInt()));
         tarnwick::Query rows(connection, QStringLiteral("SELECT COUNT(*) AS N FROM NARROW"));
         rows.open();
         std::printf("%d\n", rows.field(QStringLiteral("N")).asInteger());

@@ -28,14 +28,19 @@ TEST_P(ScriptSplit, givesTheStatementsToRun)
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptSplit,
     ::testing::Values(
-        ScriptCase{"CREATE TABLE A (X INTEGER);\nINSERT INTO A VALUES (1);", {"CREATE TABLE A (X INTEGER)", "INSERT INTO A VALUES (1)"}},
-        ScriptCase{"-- a comment; with a terminator\nSELECT 1 FROM RDB$DATABASE; /* another; */ SELECT 2 FROM RDB$DATABASE",
+        ScriptCase{"CREATE TABLE A (X INTEGER);\nINSERT INTO A VALUES (1);",
+                   {"CREATE TABLE A (X INTEGER)", "INSERT INTO A VALUES (1)"}},
+        ScriptCase{"-- a comment; with a terminator\nSELECT 1 FROM RDB$DATABASE; /* another; */ SELECT 2 "
+                   "FROM RDB$DATABASE",
                    {"SELECT 1 FROM RDB$DATABASE", "SELECT 2 FROM RDB$DATABASE"}},
-        ScriptCase{"INSERT INTO A VALUES ('x;y'' -- z /* w */');", {"INSERT INTO A VALUES ('x;y'' -- z /* w */')"}},
+        ScriptCase{"INSERT INTO A VALUES ('x;y'' -- z /* w */');",
+                   {"INSERT INTO A VALUES ('x;y'' -- z /* w */')"}},
         ScriptCase{"CREATE TABLE \"a;b\" (X INTEGER);", {"CREATE TABLE \"a;b\" (X INTEGER)"}},
-        ScriptCase{"SET SQL DIALECT 3;\nSET NAMES UTF8;\nCOMMIT WORK;\nSET AUTODDL ON;\n;;\nCREATE TABLE B (X INTEGER);\ncommit;",
+        ScriptCase{"SET SQL DIALECT 3;\nSET NAMES UTF8;\nCOMMIT WORK;\nSET AUTODDL ON;\n;;\nCREATE TABLE B "
+                   "(X INTEGER);\ncommit;",
                    {"CREATE TABLE B (X INTEGER)"}},
-        ScriptCase{"SET TERM ^ ;\nCREATE PROCEDURE P AS BEGIN\n  INSERT INTO A VALUES (1);\nEND^\nSET TERM ; ^\nEXECUTE PROCEDURE P;",
+        ScriptCase{"SET TERM ^ ;\nCREATE PROCEDURE P AS BEGIN\n  INSERT INTO A VALUES (1);\nEND^\nSET TERM ; "
+                   "^\nEXECUTE PROCEDURE P;",
                    {"CREATE PROCEDURE P AS BEGIN\n  INSERT INTO A VALUES (1);\nEND", "EXECUTE PROCEDURE P"}},
         ScriptCase{"set term !! ;\nEXECUTE BLOCK AS BEGIN END!!\nset term ;!!\nSET GENERATOR G TO 5;",
                    {"EXECUTE BLOCK AS BEGIN END", "SET GENERATOR G TO 5"}},
@@ -53,15 +58,16 @@ TEST_F(ScriptRun, buildsProceduresAndStopsAtTheFirstFailure)
     CreateDatabase(TestConnectionParams(path), options);
     Connection connection(QStringLiteral("QDBData"));
     connection.setParams(TestConnectionParams(path));
-    RunSqlScript(connection, QStringLiteral("CREATE TABLE A (X INTEGER);\n"
-                                            "SET TERM ^ ;\n"
-                                            "CREATE PROCEDURE FILL (N INTEGER) AS\n"
-                                            "DECLARE I INTEGER = 0;\n"
-                                            "BEGIN\n"
-                                            "  WHILE (I < N) DO BEGIN I = I + 1; INSERT INTO A VALUES (:I); END\n"
-                                            "END^\n"
-                                            "SET TERM ; ^\n"
-                                            "EXECUTE PROCEDURE FILL 3;\n"));
+    RunSqlScript(connection,
+                 QStringLiteral("CREATE TABLE A (X INTEGER);\n"
+                                "SET TERM ^ ;\n"
+                                "CREATE PROCEDURE FILL (N INTEGER) AS\n"
+                                "DECLARE I INTEGER = 0;\n"
+                                "BEGIN\n"
+                                "  WHILE (I < N) DO BEGIN I = I + 1; INSERT INTO A VALUES (:I); END\n"
+                                "END^\n"
+                                "SET TERM ; ^\n"
+                                "EXECUTE PROCEDURE FILL 3;\n"));
     Query count(connection, QStringLiteral("SELECT COUNT(*) AS N FROM A"));
     count.open();
     EXPECT_EQ(count.field(QStringLiteral("N")).asInteger(), 3);

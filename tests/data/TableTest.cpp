@@ -146,7 +146,8 @@ TEST_F(TableTest, lookupGivesAnotherColumnOrNullAndDoesNotMove)
     stores.next();
     EXPECT_EQ(stores.lookup(QStringLiteral("M_CODE"), QStringLiteral("S001"), QStringLiteral("M_DESC")),
               QVariant(QStringLiteral("First store")));
-    EXPECT_TRUE(stores.lookup(QStringLiteral("M_CODE"), QStringLiteral("S009"), QStringLiteral("M_DESC")).isNull());
+    EXPECT_TRUE(
+        stores.lookup(QStringLiteral("M_CODE"), QStringLiteral("S009"), QStringLiteral("M_DESC")).isNull());
     EXPECT_EQ(stores.field(QStringLiteral("M_CODE")).asString(), QStringLiteral("S002"));
 }
 
@@ -164,7 +165,8 @@ TEST_F(TableTest, appendPostsAtOnceAndStandsOnTheNewRow)
     EXPECT_EQ(stations.state(), DatasetState::Browse);
     EXPECT_EQ(stations.field(QStringLiteral("P_STORE")).asString(), QStringLiteral("S000"));
     EXPECT_EQ(stations.recordCount(), 5);
-    EXPECT_EQ(committed(QStringLiteral("SELECT P_STORE, P_ACTIVE, P_CONNECT FROM POL_STATION WHERE P_STORE = 'S000'")),
+    EXPECT_EQ(committed(QStringLiteral(
+                  "SELECT P_STORE, P_ACTIVE, P_CONNECT FROM POL_STATION WHERE P_STORE = 'S000'")),
               QStringList{QStringLiteral("S000|T|12/31/2014")});
 }
 
@@ -176,7 +178,8 @@ TEST_F(TableTest, editChangesOnlyTheFieldsSetAndAMoveWritesThem)
     stations.edit();
     stations.field(QStringLiteral("P_PROCESS_OUT")).setValue(QDate(2014, 3, 5));
     stations.next(); // posts, as a move does
-    EXPECT_EQ(committed(QStringLiteral("SELECT P_STORE, P_ACTIVE, P_PROCESS_OUT FROM POL_STATION WHERE P_STORE = 'S002'")),
+    EXPECT_EQ(committed(QStringLiteral(
+                  "SELECT P_STORE, P_ACTIVE, P_PROCESS_OUT FROM POL_STATION WHERE P_STORE = 'S002'")),
               QStringList{QStringLiteral("S002|O|03/05/2014")});
 
     ASSERT_TRUE(stations.locate(QStringLiteral("P_STORE"), QStringLiteral("S003")));

@@ -83,7 +83,8 @@ TEST_F(DataModuleTest, creationMakesItsFoldersAndOpensTheStoreMaster)
     EXPECT_TRUE(module.logTable().isOpen());
     EXPECT_TRUE(QFileInfo::exists(module.logFolder() + QStringLiteral("/PdoxTbl.db")));
     ASSERT_TRUE(module.storeMaster().isOpen());
-    EXPECT_EQ(module.storeMaster().lookup(QStringLiteral("M_CODE"), QStringLiteral("S002"), QStringLiteral("M_DESC")),
+    EXPECT_EQ(module.storeMaster().lookup(QStringLiteral("M_CODE"), QStringLiteral("S002"),
+                                          QStringLiteral("M_DESC")),
               QVariant(QStringLiteral("Second store")));
     // The other databases stay closed until something uses them.
     EXPECT_TRUE(module.QDBStore().isOpen());
@@ -116,7 +117,8 @@ TEST_F(DataModuleTest, aCustomFieldFolderThatCannotBeMadeStopsCreation)
         FAIL();
     } catch (const FolderError& error) {
         EXPECT_EQ(QString::fromUtf8(error.what()),
-                  QStringLiteral("Cannot create ") + m_start.filePath(QStringLiteral("Data/Tarnwick/CustomField")));
+                  QStringLiteral("Cannot create ") +
+                      m_start.filePath(QStringLiteral("Data/Tarnwick/CustomField")));
     }
     EXPECT_FALSE(QFileInfo::exists(m_start.filePath(QStringLiteral("Data/Log"))));
 }
@@ -152,7 +154,8 @@ TEST_F(DataModuleTest, pollingFoldersAreMadeForEveryStationAndASecondRunChangesN
     for (const char* station : {"S001", "S002", "S003", "s001"})
         EXPECT_TRUE(hasTree(QString::fromLatin1(station))) << station;
     const QStringList before = snapshot();
-    EXPECT_TRUE(module.MakePollingFolders(QStringLiteral("Select P_STORE From POL_STATION Order By P_STORE")));
+    EXPECT_TRUE(
+        module.MakePollingFolders(QStringLiteral("Select P_STORE From POL_STATION Order By P_STORE")));
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(m_messages.shown().isEmpty());
 }
@@ -175,7 +178,8 @@ TEST_F(DataModuleTest, aFolderInTheWayStopsAtItsPathAndLeavesLaterStations)
         module.MakePollingFolders(QStringLiteral("Select P_STORE From POL_STATION Order By P_STORE"));
         FAIL();
     } catch (const FolderError& error) {
-        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Cannot create ") + m_polling + QStringLiteral("/In/S002/Files"));
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("Cannot create ") + m_polling + QStringLiteral("/In/S002/Files"));
     }
     EXPECT_TRUE(hasTree(QStringLiteral("S001")));
     EXPECT_FALSE(QFileInfo::exists(m_polling + QStringLiteral("/In/S003")));
@@ -202,17 +206,19 @@ TEST_P(BadStationCode, failsThatStationAndMakesNothingOutsideThePollingFolder)
     const QString code = QString::fromUtf8(GetParam());
     dmDatabase& module = create();
     for (const auto& [store, order] : {std::pair{QStringLiteral("A001"), "A"}, std::pair{code, "B"},
-                                      std::pair{QStringLiteral("C001"), "C"}})
-        module.QDBStock().execute(QStringLiteral("UPDATE OR INSERT INTO POL_STATION (P_STORE, P_ACTIVE) VALUES (%1, '%2')")
-                                      .arg(QuotedSql(store), QLatin1String(order)));
-    const QString query = QStringLiteral(
-        "Select P_STORE From POL_STATION Where P_ACTIVE In ('A', 'B', 'C') Order By P_ACTIVE");
+                                       std::pair{QStringLiteral("C001"), "C"}})
+        module.QDBStock().execute(
+            QStringLiteral("UPDATE OR INSERT INTO POL_STATION (P_STORE, P_ACTIVE) VALUES (%1, '%2')")
+                .arg(QuotedSql(store), QLatin1String(order)));
+    const QString query =
+        QStringLiteral("Select P_STORE From POL_STATION Where P_ACTIVE In ('A', 'B', 'C') Order By P_ACTIVE");
     try {
         module.MakePollingFolders(query);
         FAIL() << "made folders for " << GetParam();
     } catch (const FolderError& error) {
-        EXPECT_EQ(QString::fromUtf8(error.what()),
-                  QStringLiteral("Cannot create ") + m_polling + QStringLiteral("/In/") + code + QStringLiteral("/Files"));
+        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Cannot create ") + m_polling +
+                                                       QStringLiteral("/In/") + code +
+                                                       QStringLiteral("/Files"));
     }
     EXPECT_TRUE(hasTree(QStringLiteral("A001")));
     EXPECT_FALSE(QFileInfo::exists(m_polling + QStringLiteral("/In/C001")));
@@ -223,7 +229,7 @@ TEST_P(BadStationCode, failsThatStationAndMakesNothingOutsideThePollingFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, BadStationCode,
-                         ::testing::Values("../../Esc", "..", ".", "a/b", "/tmp", "a\\b", "x:y", "", "   ", "S1.",
-                                           "tab\there", "q?*"));
+                         ::testing::Values("../../Esc", "..", ".", "a/b", "/tmp", "a\\b", "x:y", "", "   ",
+                                           "S1.", "tab\there", "q?*"));
 
 } // namespace

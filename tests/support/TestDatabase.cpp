@@ -33,7 +33,8 @@ QString CopyTemplateDatabase(const QString& script, const QString& path)
     QDir().mkpath(folder);
     const QByteArray key = QByteArrayLiteral("page 8192, no forced writes\n") + script.toUtf8();
     const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16);
-    const QString templatePath = folder + QLatin1Char('/') + QString::fromLatin1(hash) + QStringLiteral(".FDB");
+    const QString templatePath =
+        folder + QLatin1Char('/') + QString::fromLatin1(hash) + QStringLiteral(".FDB");
     if (!QFileInfo::exists(templatePath)) {
         // Built under a name of this process's own, then moved into place in one step.
         const QString building = templatePath + QStringLiteral(".%1").arg(::getpid());
@@ -47,7 +48,8 @@ QString CopyTemplateDatabase(const QString& script, const QString& path)
             connection.setParams(TestConnectionParams(building));
             RunSqlScript(connection, script);
         }
-        if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(templatePath).constData()) != 0)
+        if (std::rename(QFile::encodeName(building).constData(),
+                        QFile::encodeName(templatePath).constData()) != 0)
             throw std::runtime_error("cannot store the template database");
     }
     QFile::remove(path);

@@ -1,0 +1,69 @@
+// tarnwick-demo: makes a demo head office and remote store that exchange data through one FTP server.
+//
+//   tarnwick-demo <folder> [--small] [--schema <schema folder>] [--ftp <host[:port]> <user> <password>] [--tls]
+//
+// Makes <folder>/headoffice (store HQ) and <folder>/store-s01 (remote store S01).
+
+#include "data/DemoInstallation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <exception>
+
+using namespace tarnwick;
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "usage: tarnwick-demo <folder> [--small] [--schema <folder>] "
+                             "[--ftp <host[:port]> <user> <password>] [--tls]\n");
+        return 2;
+    }
+    DemoInstallationOptions options;
+    const QString folder = QDir(arguments.takeFirst()).absolutePath();
+    options.schemaFolder = QStringLiteral(TARNWICK_SCHEMA_DIR);
+    options.ftpServer = QStringLiteral("127.0.0.1");
+    options.ftpUser = QStringLiteral("tarnwick");
+    while (!arguments.isEmpty()) {
+        const QString option = arguments.takeFirst();
+        if (option == QStringLiteral("--small")) {
+            options.small = true;
+        } else if (option == QStringLiteral("--tls")) {
+            options.ftpTls = true;
+        } else if (option == QStringLiteral("--schema") && !arguments.isEmpty()) {
+            options.schemaFolder = arguments.takeFirst();
+        } else if (option == QStringLiteral("--ftp") && arguments.size() >= 3) {
+            options.ftpServer = arguments.takeFirst();
+            options.ftpUser = arguments.takeFirst();
+            options.ftpPassword = arguments.takeFirst();
+        } else {
+            std::fprintf(stderr, "tarnwick-demo: unknown option %s\n", option.toLocal8Bit().constData());
+            return 2;
+        }
+    }
+
+    try {
+        for (const auto& [site, name] : {std::pair{"HQ", "headoffice"}, std::pair{"S01", "store-s01"}}) {
+            QElapsedTimer timer;
+            timer.start();
+            options.site = QString::fromLatin1(site);
+            options.folder = folder + QLatin1Char('/') + QString::fromLatin1(name);
+            if (QDir(options.folder + QStringLiteral("/Data/DB")).exists()) {
+                std::fprintf(stderr, "tarnwick-demo: %s already holds an installation\n",
+                             options.folder.toLocal8Bit().constData());
+                return 1;
+            }
+            MakeDemoInstallation(options);
+            std::printf("%s: %s (%.1f s)\n", site, options.folder.toLocal8Bit().constData(), timer.elapsed() / 1000.0);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tarnwick-demo: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

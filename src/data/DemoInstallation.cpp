@@ -1,0 +1,126 @@
+#include "data/DemoInstallation.h"
+
+#include "app/ProfileFile.h"
+#include "data/DatabaseError.h"
+#include "data/DatabaseSettings.h"
+#include "data/SchemaManifest.h"
+#include "data/SqlScript.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace tarnwick {
+
+namespace {
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("Cannot read ") + path);
+    return QString::fromUtf8(file.readAll());
+}
+
+// The demo scripts of `site` for `database`, per demo/manifest.txt; the small size goes right after
+// the site script.
+QStringList demoScripts(const QString& schemaFolder, const QString& site, const QString& database, bool small)
+{
+    const QDir demo(schemaFolder + QStringLiteral("/demo"));
+    QStringList files;
+    for (const QString& line : readText(demo.filePath(QStringLiteral("manifest.txt"))).split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        QStringList words = trimmed.split(QRegularExpression(QStringLiteral("\\s+")));
+        if (words.size() < 3 || words.at(0) != site || words.at(1) != database)
+            continue;
+        for (int i = 2; i < words.size(); ++i) {
+            files << demo.filePath(words.at(i));
+            if (i == 2 && small)
+                files << demo.filePath(QStringLiteral("size_small.sql"));
+        }
+    }
+    if (files.isEmpty())
+        throw DatabaseError(QStringLiteral("The demo has no scripts for %1 %2").arg(site, database));
+    return files;
+}
+
+void writeIdentity(const QString& folder, const QString& site)
+{
+    const bool headOffice = site == QStringLiteral("HQ");
+    ProfileFile identity(QDir(folder).filePath(QStringLiteral("Register.ini")));
+    const QString section = QStringLiteral("STORE");
+    identity.writeString(section, QStringLiteral("MAIN_STORE"), headOffice ? QStringLiteral("Y") : QStringLiteral("N"));
+    identity.writeString(section, QStringLiteral("STOCK_POST"), headOffice ? QStringLiteral("Y") : QStringLiteral("N"));
+    identity.writeString(section, QStringLiteral("DEFAULT_STORE"), site);
+    identity.writeString(section, QStringLiteral("INFORMATION_CENTER"), QStringLiteral("0"));
+}
+
+void writeSettings(const DemoInstallationOptions& options, const QString& pollingFolder)
+{
+    ProfileFile ini(QDir(options.folder).filePath(QStringLiteral("Tarnwick.ini")));
+    ini.setOwnerOnly(true);
+    const QString general = QStringLiteral("GENERAL");
+    ini.writeString(general, QStringLiteral("POLLING_PATH"), pollingFolder);
+    ini.writeString(general, QStringLiteral("CHANGED_DAYS"), QStringLiteral("3"));
+    ini.writeString(general, QStringLiteral("CHANGED_DAYS_TF"), QStringLiteral("1"));
+    // A remote store sends its sales tables; the head office receives them.
+    for (const char* table : {"POS_SALES", "POS_SALESDTL", "POS_PAYMENT", "POS_CLOSEINFO", "POS_PAYSUMM",
+                              "POS_TRANSVOID", "POS_SUBDTL"})
+        ini.writeBool(QStringLiteral("SALES_TRANSACTION"), QString::fromLatin1(table), true);
+    const QString ftp = QStringLiteral("FTP");
+    ini.writeString(ftp, QStringLiteral("SERVER_HOSTNAME"), options.ftpServer);
+    ini.writeString(ftp, QStringLiteral("USER_NAME"), options.ftpUser);
+    ini.writeString(ftp, QStringLiteral("PASSWORD"), options.ftpPassword);
+    ini.writeString(ftp, QStringLiteral("ROOT"), QString());
+    ini.writeString(ftp, QStringLiteral("USED_PASSIVE"), QStringLiteral("1"));
+    ini.writeString(ftp, QStringLiteral("DELETE_FTP_FILE_AFTER_RECEIVED"), QStringLiteral("1"));
+    ini.writeString(ftp, QStringLiteral("REPLACE_LOCAL_EXISTS_FILE"), QStringLiteral("1"));
+    ini.writeString(ftp, QStringLiteral("USE_TLS"), options.ftpTls ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace
+
+void MakeDemoInstallation(const DemoInstallationOptions& options)
+{
+    if (options.site != QStringLiteral("HQ") && options.site != QStringLiteral("S01"))
+        throw DatabaseError(QStringLiteral("The demo knows the sites HQ and S01, not ") + options.site);
+    const QDir folder(options.folder);
+    QDir().mkpath(folder.filePath(QStringLiteral("Data/DB")));
+    const QString pollingFolder = folder.filePath(QStringLiteral("Data/Tarnwick"));
+    QDir().mkpath(pollingFolder);
+
+    writeIdentity(options.folder, options.site);
+    writeSettings(options, pollingFolder);
+    ProfileFile settings(folder.filePath(QStringLiteral("Tarnwick.ini")));
+    const DatabaseLogin login = ReadDatabaseLogin(settings);
+
+    NewDatabaseOptions databaseOptions;
+    databaseOptions.pageSize = 16384;
+    databaseOptions.forcedWrites = false; // demo data; generating it with a sync per statement takes minutes
+    const auto paramsFor = [&](const QString& path) {
+        ConnectionParams params;
+        params.database = path;
+        params.user = login.user;
+        params.password = login.password;
+        return params;
+    };
+
+    for (const QString& alias : {AliasSystem, AliasApplication, AliasStock, AliasHistory}) {
+        const QString path = folder.filePath(QStringLiteral("Data/DB/") + alias + QStringLiteral(".FDB"));
+        QString script = SchemaScriptText(options.schemaFolder, alias);
+        for (const QString& file : demoScripts(options.schemaFolder, options.site, alias, options.small))
+            script += readText(file) + QLatin1Char('\n');
+        CreateDatabase(paramsFor(path), databaseOptions);
+        Connection connection(alias);
+        connection.setParams(paramsFor(path));
+        RunSqlScript(connection, script); // one attachment: the demo scripts share session values
+    }
+    for (const QString& zero : {QStringLiteral("ZeroApp"), QStringLiteral("ZeroSys"), QStringLiteral("ZeroStk"),
+                                QStringLiteral("ZeroHis")})
+        CreateDatabaseFromSchema(paramsFor(pollingFolder + QLatin1Char('/') + zero + QStringLiteral(".FDB")),
+                                 options.schemaFolder, zero, databaseOptions);
+}
+
+} // namespace tarnwick

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace tarnwick {
+
+// A demo installation: a head office "HQ" or the remote store "S01", with both ini files, the four
+// point-of-sale databases filled by the schema's demo scripts, and the polling folder with the zero
+// templates. The FTP settings point both at the same server so they can exchange packages.
+struct DemoInstallationOptions
+{
+    QString folder;       // made when missing; must not hold databases yet
+    QString site;         // "HQ" or "S01"
+    QString schemaFolder; // the project's schema folder
+    bool small = false;   // a few hundred rows instead of a month of a real store
+    QString ftpServer;    // SERVER_HOSTNAME, "host" or "host:port"
+    QString ftpUser;
+    QString ftpPassword;
+    bool ftpTls = false;
+};
+
+// Throws DatabaseError or ProfileWriteError on failure.
+void MakeDemoInstallation(const DemoInstallationOptions& options);
+
+} // namespace tarnwick
