@@ -1,0 +1,52 @@
+#include "transfer_ui/TransferDialogKind.h"
+
+namespace tarnwick {
+
+namespace {
+QString StationFolder(TransferDialogKind kind, const QString& pollingPath, const QString& store)
+{
+    return pollingPath + QLatin1Char('/') + TraitsOf(kind).direction + QLatin1Char('/') + store;
+}
+} // namespace
+
+TransferDialogTraits TraitsOf(TransferDialogKind kind)
+{
+    const QString toFiles = QStringLiteral("Move All To Files");
+    switch (kind) {
+    case TransferDialogKind::DataSendOut:
+        return {QStringLiteral("Out"),
+                QStringLiteral("Sent"),
+                QStringLiteral("S E N T"),
+                QStringLiteral("Move All To Sent"),
+                toFiles,
+                true};
+    case TransferDialogKind::Upload:
+        return {QStringLiteral("Out"),
+                QStringLiteral("Sent"),
+                QStringLiteral("S E N T"),
+                QStringLiteral("Move All To Sent"),
+                toFiles,
+                false};
+    case TransferDialogKind::DataSendIn:
+    case TransferDialogKind::Download:
+        break;
+    }
+    return {QStringLiteral("In"),
+            QStringLiteral("Updated"),
+            QStringLiteral("U P D A T E"),
+            QStringLiteral("Move All To Update"),
+            toFiles,
+            false};
+}
+
+QString LeftPanelFolder(TransferDialogKind kind, const QString& pollingPath, const QString& store)
+{
+    return StationFolder(kind, pollingPath, store) + QStringLiteral("/Files");
+}
+
+QString RightPanelFolder(TransferDialogKind kind, const QString& pollingPath, const QString& store)
+{
+    return StationFolder(kind, pollingPath, store) + QLatin1Char('/') + TraitsOf(kind).rightFolder;
+}
+
+} // namespace tarnwick
