@@ -52,9 +52,18 @@ void DriveSession::EnterRemoteFolder(const QString& store, const QStringList& le
                                QStringLiteral("Drive ChangeDir error"));
         }
     }
-    for (const QString& level : levels) {
-        // A station code from the database names one folder; ".." or "a/b" would lead elsewhere.
+    // A station code from the database names one folder; ".." or "a/b" would lead elsewhere.
+    for (const QString& level : levels)
         FtpFolder::checkName(level);
+    // Usually every level is there already: one walk instead of a refused MKD and a CWD per level.
+    try {
+        m_client.changeFolder(levels.join(u'/'));
+        return;
+    } catch (const FtpError&) {
+        if (!m_client.isConnected())
+            throw;
+    }
+    for (const QString& level : levels) {
         try {
             m_client.makeFolder(level);
         } catch (const FtpError&) {

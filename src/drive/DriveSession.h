@@ -30,10 +30,10 @@ public:
     bool OpenConnection(const QString& store);
 
     // Changes into ROOT (a failure is an error record "Drive ChangeDir error" and the walk starts
-    // from the login folder; an empty ROOT stays in the login folder), then, level by level, makes
-    // each folder of `levels` (a folder that is already there is no error) and changes into it.
-    // A level that cannot be entered, or that is not one plain folder name, throws FtpError: the
-    // run ends.
+    // from the login folder; an empty ROOT stays in the login folder), then into `levels`. When
+    // they are not all there, it goes level by level: makes the folder (one that is there already
+    // is no error) and changes into it. A level that cannot be entered, or that is not one plain
+    // folder name, throws FtpError: the run ends.
     void EnterRemoteFolder(const QString& store, const QStringList& levels);
 
     // Logs out when connected and writes "<server> disconnected." in any case. Never throws.

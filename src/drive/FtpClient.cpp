@@ -22,7 +22,6 @@ constexpr qsizetype MaxReplyLength = 300;
 constexpr long MaxIdleSeconds = 365L * 24 * 3600;
 // How often the progress handler runs while a command waits or moves data.
 constexpr int ProgressMilliseconds = 50;
-constexpr long TransferBufferBytes = 256 * 1024;
 
 void InitCurlOnce()
 {
@@ -377,9 +376,10 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
     // otherwise replace a connection idle for two minutes with a new login).
     curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, MaxIdleSeconds);
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
-    // Larger blocks than curl's 16 KiB and 64 KiB: fewer turns of the loop per package.
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, TransferBufferBytes);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, TransferBufferBytes);
+    // Fetches in 64 KiB blocks rather than curl's 16 KiB: fewer writes per package. Not larger: on
+    // a fast line curl fills up to a hundred blocks before it returns, and the progress handler
+    // (the window's responsiveness, a cancel) waits that long.
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 64L * 1024);
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, session.errorText);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Session::onReply);
