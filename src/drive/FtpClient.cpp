@@ -126,7 +126,7 @@ struct FtpClient::Transfer
     QFile* target = nullptr;
     QByteArray* listing = nullptr;
     bool namesOnly = false; // NLST instead of LIST
-    QString localError; // a local read or write that failed
+    QString localError;     // a local read or write that failed
     CURLcode result = CURLE_OK;
     qint64 done = 0;  // bytes moved so far
     qint64 total = 0; // bytes expected, 0 when not known
@@ -376,6 +376,10 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
     // otherwise replace a connection idle for two minutes with a new login).
     curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, MaxIdleSeconds);
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+    // Fetches in 64 KiB blocks rather than curl's 16 KiB: fewer writes per package. Not larger: on
+    // a fast line curl fills up to a hundred blocks before it returns, and the progress handler
+    // (the window's responsiveness, a cancel) waits that long.
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 64L * 1024);
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, session.errorText);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Session::onReply);
@@ -388,6 +392,11 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
     if (settings.useTls) {
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+        // TLS 1.2: under 1.3 the server sends session tickets on an upload's data connection, which
+        // this libcurl never reads; closing it with them unread resets the connection, and the
+        // server can lose the end of the file (and still answer 226).
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION,
+                         long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
         if (!settings.caFile.isEmpty())
             SetText(curl, CURLOPT_CAINFO, QFile::encodeName(settings.caFile));
     }
@@ -604,9 +613,10 @@ QStringList FtpClient::listNames()
 QStringList FtpClient::listing(bool namesOnly)
 {
     const QString what = namesOnly ? QStringLiteral("the names in ") : QString();
-    const QString context = m_folder.text().isEmpty()
-                                ? QStringLiteral("Cannot list %1the login folder").arg(what)
-                                : QStringLiteral("Cannot list %1the server folder %2").arg(what, m_folder.text());
+    const QString context =
+        m_folder.text().isEmpty()
+            ? QStringLiteral("Cannot list %1the login folder").arg(what)
+            : QStringLiteral("Cannot list %1the server folder %2").arg(what, m_folder.text());
     requireConnection(context);
     QByteArray bytes;
     Transfer list;

@@ -14,8 +14,8 @@ struct FtpSettings
     QString userName;
     QString password;
     bool passive = true;
-    // Explicit TLS (AUTH TLS) for the control and every data connection; the login fails when the
-    // server does not offer it.
+    // Explicit TLS 1.2 (AUTH TLS) for the control and every data connection; the login fails when
+    // the server does not offer it.
     bool useTls = false;
     // Certificates (PEM) that the server's certificate must chain to; empty uses the system's store.
     QString caFile;

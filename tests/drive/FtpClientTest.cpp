@@ -1,5 +1,7 @@
 #include "drive/FtpClient.h"
 
+#include "ScriptedPeer.h"
+
 #include "support/FtpServerFixture.h"
 #include "support/TempFolder.h"
 
@@ -17,6 +19,7 @@
 using namespace tarnwick;
 using tarnwick::test::FtpServerFixture;
 using tarnwick::test::FtpServerOptions;
+using tarnwick::test::ScriptedPeer;
 using tarnwick::test::TempFolder;
 
 namespace {
@@ -61,7 +64,8 @@ protected:
 // --- transfers in both connection modes ---
 
 class FtpClientModeTest : public FtpClientTest, public ::testing::WithParamInterface<bool>
-{};
+{
+};
 
 TEST_P(FtpClientModeTest, storesAndFetchesBinaryFilesByteForByte)
 {
@@ -86,8 +90,10 @@ TEST_P(FtpClientModeTest, storesAndFetchesBinaryFilesByteForByte)
     EXPECT_TRUE(lines.first().endsWith(QStringLiteral(" M-140105-0001.#CG"))) << lines.first().toStdString();
 
     // The data connections were opened the way the setting asks.
-    const int passiveCommands = server.countInLog(QStringLiteral("<- EPSV")) + server.countInLog(QStringLiteral("<- PASV"));
-    const int activeCommands = server.countInLog(QStringLiteral("<- EPRT")) + server.countInLog(QStringLiteral("<- PORT"));
+    const int passiveCommands =
+        server.countInLog(QStringLiteral("<- EPSV")) + server.countInLog(QStringLiteral("<- PASV"));
+    const int activeCommands =
+        server.countInLog(QStringLiteral("<- EPRT")) + server.countInLog(QStringLiteral("<- PORT"));
     EXPECT_EQ(passiveCommands > 0, passive);
     EXPECT_EQ(activeCommands > 0, !passive);
 }
@@ -101,7 +107,8 @@ TEST_F(FtpClientTest, textTransfersSendTypeAAndConvertLineEnds)
 {
     connect();
     client.setTransferMode(FtpTransferMode::Text);
-    client.storeFile(local.write(QStringLiteral("notes.txt"), "one\ntwo\nthree"), QStringLiteral("notes.txt"));
+    client.storeFile(local.write(QStringLiteral("notes.txt"), "one\ntwo\nthree"),
+                     QStringLiteral("notes.txt"));
     // CR LF on the wire; this server keeps text with LF again.
     EXPECT_EQ(server.readFile(QStringLiteral("notes.txt")), QByteArray("one\ntwo\nthree"));
     const QString log = server.log();
@@ -156,7 +163,8 @@ TEST_F(FtpClientTest, walksToAFolderMakingTheMissingOnesAsTheRunsDo)
         EXPECT_EQ(client.currentFolder().text(), QStringLiteral("/Polling/Out/0001/Files"));
     }
     client.storeFile(local.write(QStringLiteral("p"), "package"), QStringLiteral("M-140105-0001.#CG"));
-    EXPECT_EQ(server.readFile(QStringLiteral("Polling/Out/0001/Files/M-140105-0001.#CG")), QByteArray("package"));
+    EXPECT_EQ(server.readFile(QStringLiteral("Polling/Out/0001/Files/M-140105-0001.#CG")),
+              QByteArray("package"));
 
     // Relative changes go on from the current folder; a whole path takes one call.
     client.changeFolder(QStringLiteral("../.."));
@@ -277,7 +285,8 @@ TEST_F(FtpClientTest, aFetchNeverOverwritesALocalFileNorLeavesAPartOne)
     EXPECT_EQ(client.listFolder().size(), 1); // the session goes on
 
     const FtpError noFolder = ErrorOf([&] {
-        client.fetchFile(QStringLiteral("M-140105-0001.#CG"), local.filePath(QStringLiteral("no/such/folder/x")));
+        client.fetchFile(QStringLiteral("M-140105-0001.#CG"),
+                         local.filePath(QStringLiteral("no/such/folder/x")));
     });
     EXPECT_EQ(noFolder.kind(), FtpErrorKind::Other);
     EXPECT_TRUE(client.isConnected());
@@ -287,8 +296,9 @@ TEST_F(FtpClientTest, aFetchNeverOverwritesALocalFileNorLeavesAPartOne)
 TEST_F(FtpClientTest, storingAMissingLocalFileIsAnErrorBeforeAnythingIsSent)
 {
     connect();
-    const FtpError error = ErrorOf(
-        [&] { client.storeFile(local.filePath(QStringLiteral("missing.#CG")), QStringLiteral("missing.#CG")); });
+    const FtpError error = ErrorOf([&] {
+        client.storeFile(local.filePath(QStringLiteral("missing.#CG")), QStringLiteral("missing.#CG"));
+    });
     EXPECT_EQ(error.kind(), FtpErrorKind::Other);
     EXPECT_EQ(server.countInLog(QStringLiteral("<- STOR")), 0);
     EXPECT_TRUE(client.isConnected());
@@ -303,7 +313,8 @@ struct UnsafeNameCase
 };
 
 class FtpClientUnsafeNameTest : public FtpClientTest, public ::testing::WithParamInterface<UnsafeNameCase>
-{};
+{
+};
 
 TEST_P(FtpClientUnsafeNameTest, isRefusedBeforeAnyCommandGoesOut)
 {
@@ -333,13 +344,17 @@ TEST_P(FtpClientUnsafeNameTest, isRefusedBeforeAnyCommandGoesOut)
     EXPECT_TRUE(client.isConnected());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, FtpClientUnsafeNameTest,
-    ::testing::Values(UnsafeNameCase{"makeFolder", "x\r\nDELE victim"}, UnsafeNameCase{"deleteFile", "x\r\nDELE victim"},
-                      UnsafeNameCase{"storeFile", "x\r\nDELE victim"}, UnsafeNameCase{"fetchFile", "victim\n"},
-                      UnsafeNameCase{"changeFolder", "x\r\nDELE victim"}, UnsafeNameCase{"deleteFile", "../victim"},
-                      UnsafeNameCase{"fetchFile", "sub/victim"}, UnsafeNameCase{"makeFolder", ".."},
-                      UnsafeNameCase{"storeFile", ""}, UnsafeNameCase{"changeFolder", ""}));
+INSTANTIATE_TEST_SUITE_P(Names, FtpClientUnsafeNameTest,
+                         ::testing::Values(UnsafeNameCase{"makeFolder", "x\r\nDELE victim"},
+                                           UnsafeNameCase{"deleteFile", "x\r\nDELE victim"},
+                                           UnsafeNameCase{"storeFile", "x\r\nDELE victim"},
+                                           UnsafeNameCase{"fetchFile", "victim\n"},
+                                           UnsafeNameCase{"changeFolder", "x\r\nDELE victim"},
+                                           UnsafeNameCase{"deleteFile", "../victim"},
+                                           UnsafeNameCase{"fetchFile", "sub/victim"},
+                                           UnsafeNameCase{"makeFolder", ".."},
+                                           UnsafeNameCase{"storeFile", ""},
+                                           UnsafeNameCase{"changeFolder", ""}));
 
 // --- the session ---
 
@@ -440,48 +455,6 @@ TEST_F(FtpClientTest, aServerThatEndsDuringAStoreFailsTheStore)
 
 // --- servers that misbehave at the login ---
 
-// A peer on 127.0.0.1 that plays a fixed part and hangs up: each step is a reply line to send,
-// "read" (wait for one command) or "reset" (abort the connection).
-class ScriptedPeer
-{
-public:
-    explicit ScriptedPeer(const QStringList& steps)
-    {
-        static const QString script = QStringLiteral(
-            "import socket, struct, sys\n"
-            "s = socket.socket()\n"
-            "s.bind(('127.0.0.1', 0))\n"
-            "s.listen(1)\n"
-            "print(s.getsockname()[1], flush=True)\n"
-            "c, _ = s.accept()\n"
-            "f = c.makefile('rb')\n"
-            "for step in sys.argv[1:]:\n"
-            "    if step == 'read':\n"
-            "        f.readline()\n"
-            "    elif step == 'reset':\n"
-            "        c.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))\n"
-            "        break\n"
-            "    else:\n"
-            "        c.sendall(step.encode() + b'\\r\\n')\n"
-            "c.close()\n");
-        m_process.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + steps);
-        if (!m_process.waitForReadyRead(10000))
-            throw std::runtime_error("the scripted peer did not start");
-        m_port = m_process.readLine().trimmed().toInt();
-    }
-    ~ScriptedPeer()
-    {
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished();
-    }
-    int port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
-
 struct PeerCase
 {
     const char* name;
@@ -490,7 +463,8 @@ struct PeerCase
 };
 
 class FtpClientPeerTest : public ::testing::TestWithParam<PeerCase>
-{};
+{
+};
 
 TEST_P(FtpClientPeerTest, theLoginFailsWithTheKindOfTheHangUp)
 {
@@ -509,18 +483,23 @@ TEST_P(FtpClientPeerTest, theLoginFailsWithTheKindOfTheHangUp)
 
 INSTANTIATE_TEST_SUITE_P(
     Peers, FtpClientPeerTest,
-    ::testing::Values(
-        PeerCase{"closesAfterTheGreeting", {QStringLiteral("220 ready"), QStringLiteral("read")},
-                 FtpErrorKind::ClosedByServer},
-        PeerCase{"announcesItIsClosing", {QStringLiteral("421 Too many connections")}, FtpErrorKind::ClosedByServer},
-        PeerCase{"closesWhenAskedForThePassword",
-                 {QStringLiteral("220 ready"), QStringLiteral("read"), QStringLiteral("331 password please"),
-                  QStringLiteral("read")},
-                 FtpErrorKind::ClosedByServer},
-        PeerCase{"resetsTheConnection", {QStringLiteral("220 ready"), QStringLiteral("read"), QStringLiteral("reset")},
-                 FtpErrorKind::Socket},
-        PeerCase{"refusesTheUser", {QStringLiteral("220 ready"), QStringLiteral("read"), QStringLiteral("530 no")},
-                 FtpErrorKind::Other}),
+    ::testing::Values(PeerCase{"closesAfterTheGreeting",
+                               {QStringLiteral("220 ready"), QStringLiteral("read")},
+                               FtpErrorKind::ClosedByServer},
+                      PeerCase{"announcesItIsClosing",
+                               {QStringLiteral("421 Too many connections")},
+                               FtpErrorKind::ClosedByServer},
+                      PeerCase{"closesWhenAskedForThePassword",
+                               {QStringLiteral("220 ready"), QStringLiteral("read"),
+                                QStringLiteral("331 password please"), QStringLiteral("read")},
+                               FtpErrorKind::ClosedByServer},
+                      PeerCase{"resetsTheConnection",
+                               {QStringLiteral("220 ready"), QStringLiteral("read"), QStringLiteral("reset")},
+                               FtpErrorKind::Socket},
+                      PeerCase{
+                          "refusesTheUser",
+                          {QStringLiteral("220 ready"), QStringLiteral("read"), QStringLiteral("530 no")},
+                          FtpErrorKind::Other}),
     [](const ::testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.name); });
 
 // --- progress ---
@@ -648,6 +627,21 @@ TEST_F(FtpClientTlsTest, storesListsAndFetchesOverTls)
     EXPECT_EQ(server.countInLog(QStringLiteral("<- AUTH TLS")), 1);
     EXPECT_GT(server.countInLog(QStringLiteral("<- PROT P")), 0);
     EXPECT_EQ(server.loginCount(), 1);
+}
+
+TEST_F(FtpClientTlsTest, everyStoreOfASessionArrivesWhole)
+{
+    // Under TLS 1.3 the server may send session tickets on a data connection that the sending
+    // client never reads; closing it then resets the connection and the server can lose the end
+    // of the file while still answering 226.
+    client.connectToServer(server.settings());
+    for (int round = 0; round < 4; ++round) {
+        const QByteArray payload = BinaryPayload(256 * 1024 + round);
+        const QString name = QStringLiteral("p%1.#CG").arg(round);
+        client.storeFile(local.write(name, payload), name);
+        EXPECT_TRUE(server.readFile(name) == payload)
+            << "store " << round << " arrived with " << server.readFile(name).size() << " bytes";
+    }
 }
 
 TEST_F(FtpClientTlsTest, aCertificateThatIsNotTrustedIsRefused)

@@ -1,0 +1,319 @@
+// Upload and download of one 100 MB package to a local FTP server (pyftpdlib): the drive runs
+// against the curl command-line tool, the same server, the same file, in the same run. Prints
+// the rates and their ratio; the goal is a ratio of at least 0.9 in both directions.
+//
+//   tarnwick_bench_drive [megabytes] [rounds]
+
+#include "app/ProfileFile.h"
+#include "app/ProgramValues.h"
+#include "data/Connection.h"
+#include "data/SchemaManifest.h"
+#include "drive/DownloadRun.h"
+#include "drive/FtpClient.h"
+#include "drive/UploadRun.h"
+#include "log/LogService.h"
+#include "transfer_ui/StoreRows.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "app/Clock.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+using namespace tarnwick;
+
+namespace {
+
+const QString Package = QStringLiteral("M-140305-0001.#CG");
+
+class OneStation final : public StoreRows
+{
+public:
+    explicit OneStation(QString code) : m_code(std::move(code)) {}
+    int storeCount() const override { return 1; }
+    QString storeCode(int) const override { return m_code; }
+    bool isTicked(int) const override { return true; }
+
+private:
+    QString m_code;
+};
+
+// Counts error records; a benchmark of a run that failed means nothing.
+class CountingLog final : public LogService
+{
+public:
+    void AddLogRecord(const QString&, const QString&, int errorFlag, const QString& message,
+                      const QString& description) override
+    {
+        if (errorFlag == LogError) {
+            ++errors;
+            std::fprintf(stderr, "error record: %s: %s\n", qPrintable(description), qPrintable(message));
+        }
+    }
+    void ClearLogText() override {}
+    int errors = 0;
+};
+
+class FixedDay final : public Clock
+{
+public:
+    QDateTime now() const override { return QDateTime(QDate(2014, 3, 5), QTime(10, 0)); }
+};
+
+class Server final
+{
+public:
+    Server(const QString& root, const QString& logPath, const QString& password)
+    {
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(logPath);
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
+                         QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QStringLiteral("0"),
+                         QStringLiteral("-w"), QStringLiteral("-d"), root, QStringLiteral("-u"),
+                         QStringLiteral("bench"), QStringLiteral("-P"), password});
+        static const QRegularExpression started(
+            QStringLiteral(">>> starting FTP server on 127\\.0\\.0\\.1:(\\d+)"));
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && m_port == 0) {
+            QFile log(logPath);
+            if (log.open(QIODevice::ReadOnly)) {
+                const QRegularExpressionMatch match = started.match(QString::fromUtf8(log.readAll()));
+                if (match.hasMatch())
+                    m_port = match.captured(1).toInt();
+            }
+            if (m_port == 0 && m_process.waitForFinished(20))
+                break;
+        }
+        if (m_port == 0)
+            throw std::runtime_error("the FTP server did not start");
+    }
+    ~Server()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    int port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+double Seconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void Curl(const QStringList& arguments)
+{
+    QProcess curl;
+    curl.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    curl.setStandardOutputFile(QProcess::nullDevice());
+    curl.start(QStringLiteral("curl"), QStringList{QStringLiteral("-s"), QStringLiteral("-S")} + arguments);
+    if (!curl.waitForFinished(-1) || curl.exitStatus() != QProcess::NormalExit || curl.exitCode() != 0)
+        throw std::runtime_error("curl failed");
+}
+
+void Require(bool condition, const char* what)
+{
+    if (!condition)
+        throw std::runtime_error(what);
+}
+
+int Bench(int megabytes, int rounds)
+{
+    QTemporaryDir work;
+    Require(work.isValid(), "no temporary folder");
+    const QString password = QStringLiteral("bench-%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+    const QString served = work.filePath(QStringLiteral("served"));
+    QDir().mkpath(served);
+    Server server(served, work.filePath(QStringLiteral("server.log")), password);
+    const QString serverName = QStringLiteral("127.0.0.1:%1").arg(server.port());
+
+    // The station table that the runs write the last connect into.
+    Connection stock(QStringLiteral("QDBStock"));
+    ConnectionParams params;
+    params.database = work.filePath(QStringLiteral("POSSTK.FDB"));
+    params.user = QStringLiteral("CONZWL");
+    NewDatabaseOptions options;
+    options.forcedWrites = false;
+    CreateDatabaseFromSchema(params, QStringLiteral(TARNWICK_SOURCE_DIR "/schema"), QStringLiteral("POSSTK"),
+                             options);
+    stock.setParams(params);
+    stock.execute(QStringLiteral("INSERT INTO POL_STATION (P_STORE, P_ACTIVE) VALUES ('0001', 'T')"));
+    stock.execute(QStringLiteral("INSERT INTO POL_STATION (P_STORE, P_ACTIVE) VALUES ('HQ', 'T')"));
+
+    ProgramValues values;
+    values.startFolder = work.path();
+    values.mainStore = QStringLiteral("N"); // the download side: a remote store 0001 fetching from HQ
+    values.defaultStore = QStringLiteral("0001");
+    values.mainIni = std::make_shared<ProfileFile>(work.filePath(QStringLiteral("Tarnwick.ini")));
+    ProfileFile& ini = *values.mainIni;
+    ini.writeString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"),
+                    work.filePath(QStringLiteral("Polling")));
+    ini.writeString(QStringLiteral("FTP"), QStringLiteral("SERVER_HOSTNAME"), serverName);
+    ini.writeString(QStringLiteral("FTP"), QStringLiteral("USER_NAME"), QStringLiteral("bench"));
+    ini.writeString(QStringLiteral("FTP"), QStringLiteral("PASSWORD"), password);
+    ini.writeString(QStringLiteral("FTP"), QStringLiteral("DELETE_FTP_FILE_AFTER_RECEIVED"),
+                    QStringLiteral("0"));
+
+    const QString files = work.filePath(QStringLiteral("Polling/Out/0001/Files/"));
+    const QString sent = work.filePath(QStringLiteral("Polling/Out/0001/Sent/"));
+    const QString fetched = work.filePath(QStringLiteral("Polling/In/HQ/Files/")) + Package;
+    QDir().mkpath(files);
+    {
+        QFile package(files + Package);
+        Require(package.open(QIODevice::WriteOnly), "cannot write the package");
+        QByteArray block(1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator generator(42);
+        for (int i = 0; i < megabytes; ++i) {
+            generator.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
+            package.write(block);
+        }
+    }
+    const QString source = work.filePath(QStringLiteral("package.#CG"));
+    Require(QFile::copy(files + Package, source), "cannot copy the package");
+
+    CountingLog log;
+    FixedDay clock;
+    const DriveRunContext context{values, stock, log, clock};
+    const QString url = QStringLiteral("ftp://%1/Polling/Out/0001/Files/M-140305-0001.%23CG").arg(serverName);
+    const QString user = QStringLiteral("bench:") + password;
+    const QString curlTarget = work.filePath(QStringLiteral("curl.#CG"));
+
+    FtpSettings login;
+    login.setServerName(serverName);
+    login.userName = QStringLiteral("bench");
+    login.password = password;
+    const QString clientTarget = work.filePath(QStringLiteral("client.#CG"));
+
+    const auto runUpload = [&] {
+        // The package that went to Sent comes back: no fresh copy whose writing would weigh on the read.
+        if (!QFile::exists(files + Package))
+            Require(QFile::rename(sent + Package, files + Package), "cannot put the package back");
+        const double seconds = Seconds([&] {
+            UploadRun upload(context);
+            OneStation station(QStringLiteral("0001"));
+            upload.RunUpload(station);
+        });
+        Require(QFile::exists(sent + Package), "the upload did not finish");
+        return seconds;
+    };
+    const auto curlUpload = [&] {
+        return Seconds([&] { Curl({QStringLiteral("-u"), user, QStringLiteral("-T"), source, url}); });
+    };
+    const auto runDownload = [&] {
+        QFile::remove(fetched);
+        const double seconds = Seconds([&] {
+            DownloadRun download(context);
+            OneStation station(QStringLiteral("HQ"));
+            download.RunDownload(station);
+        });
+        Require(QFileInfo(fetched).size() == qint64(megabytes) * 1024 * 1024, "the download did not finish");
+        return seconds;
+    };
+    const auto curlDownload = [&] {
+        QFile::remove(curlTarget);
+        return Seconds([&] { Curl({QStringLiteral("-u"), user, QStringLiteral("-o"), curlTarget, url}); });
+    };
+    // The FTP client alone: one login and one transfer, no folder walk, no records, no database.
+    const auto clientUpload = [&] {
+        return Seconds([&] {
+            FtpClient client;
+            client.connectToServer(login);
+            client.storeFile(source, QStringLiteral("client.#CG"));
+        });
+    };
+    const auto clientDownload = [&] {
+        QFile::remove(clientTarget);
+        return Seconds([&] {
+            FtpClient client;
+            client.connectToServer(login);
+            client.fetchFile(QStringLiteral("client.#CG"), clientTarget);
+        });
+    };
+
+    // Each round times both sides back to back, in turns first and second, so that other work on
+    // the machine weighs on both alike; a round's ratio compares the two of that round.
+    struct Series
+    {
+        std::vector<double> ours, curl, ratios;
+    };
+    const auto pair = [&](Series& series, int round, const std::function<double()>& ours,
+                          const std::function<double()>& theirs) {
+        double a = 0, b = 0;
+        if (round % 2 == 0) {
+            a = ours();
+            b = theirs();
+        } else {
+            b = theirs();
+            a = ours();
+        }
+        series.ours.push_back(a);
+        series.curl.push_back(b);
+        series.ratios.push_back(b / a);
+    };
+    Series up, down, clientUp, clientDown;
+    for (int round = 0; round < rounds; ++round) {
+        pair(up, round, runUpload, curlUpload);
+        pair(down, round, runDownload, curlDownload);
+        pair(clientUp, round, clientUpload, curlUpload);
+        pair(clientDown, round, clientDownload, curlDownload);
+    }
+    Require(log.errors == 0, "a run wrote error records");
+
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    };
+    const auto rate = [&](double seconds) { return double(megabytes) / seconds; };
+    std::printf(
+        "drive bench: %d MB package, %d rounds, pyftpdlib on 127.0.0.1, passive mode; median rate of each "
+        "side, median of the rounds' ratios (runs / curl)\n",
+        megabytes, rounds);
+    const auto line = [&](const char* what, const Series& series) {
+        std::printf("  %-22s %8.1f MB/s   curl %8.1f MB/s   ratio %.2f\n", what, rate(median(series.ours)),
+                    rate(median(series.curl)), median(series.ratios));
+    };
+    line("upload run", up);
+    line("download run", down);
+    line("FTP client store", clientUp);
+    line("FTP client fetch", clientDown);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    const int megabytes = arguments.size() > 1 ? arguments.at(1).toInt() : 100;
+    const int rounds = arguments.size() > 2 ? arguments.at(2).toInt() : 6;
+    try {
+        return Bench(std::max(1, megabytes), std::max(1, rounds));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "drive bench failed: %s\n", error.what());
+        return 1;
+    }
+}

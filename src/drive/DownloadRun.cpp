@@ -1,0 +1,157 @@
+#include "drive/DownloadRun.h"
+
+#include "app/Clock.h"
+#include "app/ProgramValues.h"
+#include "data/DatabaseError.h"
+#include "drive/DriveSession.h"
+#include "drive/ListingLine.h"
+#include "drive/StationConnect.h"
+#include "log/LogService.h"
+#include "transfer_ui/StoreRows.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tarnwick {
+
+namespace {
+
+const QString ErrorEnd = QStringLiteral(" Error End");
+
+} // namespace
+
+void FetchWhole(FtpClient& client, const QString& name, const QString& folder)
+{
+    const QString target = folder + name;
+    const QString context = QStringLiteral("Cannot fetch %1 into %2").arg(name, target);
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        throw FtpError(FtpErrorKind::Other, context + QStringLiteral(": the local file exists already"));
+    const QString part = folder + u'.' + name + QStringLiteral(".part");
+    QFile::remove(part); // left behind by a run that was cut off
+    client.fetchFile(name, part);
+    if (!QFile::rename(part, target)) {
+        QFile::remove(part);
+        throw FtpError(FtpErrorKind::Other,
+                       context + QStringLiteral(": the fetched file cannot take its name"));
+    }
+}
+
+DownloadRun::DownloadRun(const DriveRunContext& context, const DriveRunHooks& hooks)
+    : m_context(context), m_hooks(hooks.completed())
+{
+}
+
+QString DownloadRun::WantedCode(const ProgramValues& values, const QString& station)
+{
+    if (!values.isMainStore() || values.isInformationCenter())
+        return values.defaultStore;
+    return station.trimmed();
+}
+
+void DownloadRun::RunDownload(StoreRows& rows)
+{
+    m_settings = ReadDriveSettings(*m_context.values.mainIni);
+    m_pollingPath = ReadPollingPath(*m_context.values.mainIni);
+    for (int row = 0; row < rows.storeCount(); ++row) {
+        m_hooks.processEvents();
+        if (rows.isTicked(row))
+            downloadStation(rows.storeCode(row));
+    }
+}
+
+void DownloadRun::downloadStation(const QString& store)
+{
+    LogService& log = m_context.log;
+    const QString target =
+        EnsureStationFolder(m_pollingPath, QStringLiteral("In"), store, QStringLiteral("Files"));
+    EnsureStationFolder(m_pollingPath, QStringLiteral("In"), store, QStringLiteral("Updated"));
+    const QString ownStore = m_context.values.defaultStore;
+
+    FtpClient client;
+    client.setProgressHandler(m_hooks.progress);
+    DriveSession session(client, log, m_settings, LogKindDownload);
+    const bool connected = session.OpenConnection(store);
+    try {
+        if (connected) {
+            log.AddLogRecord(store, LogKindDownload, LogNormal,
+                             QStringLiteral("/Polling/Out/") + ownStore + QStringLiteral("/Files/"),
+                             QStringLiteral("Drive ChangeDir"));
+            session.EnterRemoteFolder(
+                store, {QStringLiteral("Polling"), QStringLiteral("Out"), ownStore, QStringLiteral("Files")});
+            ListServerFolder(client, store);
+            for (const QString& line : std::as_const(m_serverList))
+                downloadLine(client, store, target, line);
+        }
+    } catch (...) {
+        session.CloseConnection(store);
+        throw;
+    }
+    session.CloseConnection(store);
+
+    try {
+        SaveLastConnect(m_context.stock, store, m_context.clock.today());
+    } catch (const DatabaseError& error) {
+        log.AddLogRecord(store, LogKindDownload, LogError, error.message(),
+                         QStringLiteral("[RunDownload] P_Connect"));
+    }
+}
+
+void DownloadRun::ListServerFolder(FtpClient& client, const QString& store)
+{
+    try {
+        client.setTransferMode(FtpTransferMode::Text);
+        m_serverList = client.listFolder();
+    } catch (const FtpError& error) {
+        // Lines of another moment are no guide to what is on the server now.
+        m_serverList.clear();
+        m_context.log.AddLogRecord(store, LogKindDownload, LogError, error.message(),
+                                   QStringLiteral("Drive List error"));
+    }
+}
+
+void DownloadRun::downloadLine(FtpClient& client, const QString& store, const QString& folder,
+                               const QString& line)
+{
+    if (ListingCode(line) != WantedCode(m_context.values, store))
+        return;
+    LogService& log = m_context.log;
+    const QString name = ListingName(line);
+    if (!IsPlainListingName(name)) {
+        log.AddLogRecord(
+            store, LogKindDownload, LogError,
+            QStringLiteral("The server lists \"%1\", which is not a plain file name; it was not fetched")
+                .arg(name),
+            QStringLiteral("Downloading ... Unsafe name"));
+        return;
+    }
+    if (m_settings.replaceLocalFile && QFileInfo::exists(folder + name))
+        QFile::remove(folder + name);
+
+    client.setTransferMode(FtpTransferMode::Binary);
+    log.AddLogRecord(store, LogKindDownload, LogNormal, folder + name,
+                     QStringLiteral("Downloading ... ") + name);
+    bool fetched = false;
+    try {
+        FetchWhole(client, name, folder);
+        fetched = true;
+    } catch (const FtpError& error) {
+        log.AddLogRecord(store, LogKindDownload, LogError, error.message(),
+                         QStringLiteral("Downloading ...") + DriveFailureText(error.kind(), ErrorEnd));
+    }
+    // The server copy goes only once the package is safely here.
+    if (fetched && m_settings.deleteAfterReceived) {
+        log.AddLogRecord(store, LogKindDownload, LogNormal, QString(),
+                         QStringLiteral("Download delete ... ") + name);
+        try {
+            client.setTransferMode(FtpTransferMode::Binary);
+            client.deleteFile(name);
+        } catch (const FtpError& error) {
+            log.AddLogRecord(store, LogKindDownload, LogError, error.message(),
+                             QStringLiteral("Download delete ...") +
+                                 DriveFailureText(error.kind(), ErrorEnd));
+        }
+    }
+    m_hooks.processEvents();
+}
+
+} // namespace tarnwick

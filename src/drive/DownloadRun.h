@@ -1,0 +1,54 @@
+#pragma once
+
+#include "drive/DriveRunContext.h"
+#include "drive/DriveSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tarnwick {
+
+class StoreRows;
+
+// The download of Drive download: for every ticked station, one login, the walk to
+// ROOT/Polling/Out/<own store>/Files, a listing, and each package whose code is the wanted one
+// fetched into In/<station>/Files (and, when so set, deleted on the server once it is here).
+// Records go out under the log kind "Download".
+class DownloadRun final
+{
+    Q_DISABLE_COPY_MOVE(DownloadRun)
+
+public:
+    explicit DownloadRun(const DriveRunContext& context, const DriveRunHooks& hooks = {});
+
+    // Works through `rows` in order, reading each row's tick when it comes to it. A local folder
+    // that cannot be made (FolderError) and a server folder that cannot be entered (FtpError) end
+    // the run at once, as in UploadRun::RunUpload.
+    void RunDownload(StoreRows& rows);
+
+    // The package code that station `station` takes: the own store code at a remote store and at
+    // an information center, else the station's code.
+    static QString WantedCode(const ProgramValues& values, const QString& station);
+
+    // The lines of the last listing.
+    const QStringList& serverList() const { return m_serverList; }
+
+private:
+    void downloadStation(const QString& store);
+    void ListServerFolder(FtpClient& client, const QString& store);
+    void downloadLine(FtpClient& client, const QString& store, const QString& folder, const QString& line);
+
+    DriveRunContext m_context;
+    DriveRunHooks m_hooks;
+    DriveSettings m_settings;
+    QString m_pollingPath;
+    QStringList m_serverList;
+};
+
+// Fetches the server file `name` of the client's folder into `folder` + `name` by way of a hidden
+// work file in the same folder, which takes the real name only once the whole file is here: a cut
+// connection, or a program that ends half-way, never leaves a part of a package under its name.
+// A local file of that name is an error (FtpError, Other) and stays as it is.
+void FetchWhole(FtpClient& client, const QString& name, const QString& folder);
+
+} // namespace tarnwick

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace tarnwick {
+
+class Connection;
+
+// Sets `P_Connect` of station `store` in `POL_STATION` to `day` after an upload or download
+// attempt. False when there is no such station; throws DatabaseError when the table cannot be
+// read or written.
+bool SaveLastConnect(Connection& stock, const QString& store, const QDate& day);
+
+} // namespace tarnwick

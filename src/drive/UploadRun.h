@@ -1,0 +1,42 @@
+#pragma once
+
+#include "drive/DriveRunContext.h"
+#include "drive/DriveSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tarnwick {
+
+class StoreRows;
+
+// The upload of Drive upload: for every ticked station, one login, the walk to
+// ROOT/Polling/Out/<station>/Files, one store per package of Out/<station>/Files, and each package
+// the server accepted moved to Out/<station>/Sent. Records go out under the log kind "Upload".
+class UploadRun final
+{
+    Q_DISABLE_COPY_MOVE(UploadRun)
+
+public:
+    explicit UploadRun(const DriveRunContext& context, const DriveRunHooks& hooks = {});
+
+    // Works through `rows` in order, reading each row's tick when it comes to it. A local folder
+    // that cannot be made (FolderError) and a server folder that cannot be entered (FtpError) end
+    // the run at once: the connection is closed and logged first, the station's P_Connect is not
+    // written and the exception passes to the caller, who shows it.
+    void RunUpload(StoreRows& rows);
+
+    // The packages of `folder` in the order they are sent: ordinary files only (no folders, links
+    // or hidden files), by name without regard to case.
+    static QStringList UploadList(const QString& folder);
+
+private:
+    void uploadStation(const QString& store);
+
+    DriveRunContext m_context;
+    DriveRunHooks m_hooks;
+    DriveSettings m_settings;
+    QString m_pollingPath;
+};
+
+} // namespace tarnwick
