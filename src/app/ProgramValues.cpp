@@ -31,6 +31,11 @@ ProgramValues LoadProgramValues(const QString& startFolder, const QStringList& a
     return values;
 }
 
+QString ReadPollingPath(const ProfileFile& mainIni)
+{
+    return mainIni.readString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"));
+}
+
 QString MainWindowTitle(const ProgramValues& values)
 {
     QString title = values.isMainStore() ? QStringLiteral("[Main Store] - [") : QStringLiteral("[Remote Store] - [");

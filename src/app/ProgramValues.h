@@ -36,6 +36,9 @@ QString ResolveStartFolder(const QString& applicationDirPath);
 // Opens both profile files in `startFolder` and reads the installation's identity.
 ProgramValues LoadProgramValues(const QString& startFolder, const QStringList& arguments);
 
+// POLLING_PATH of section GENERAL: the folder of every station's In and Out trees.
+QString ReadPollingPath(const ProfileFile& mainIni);
+
 // "[Main Store] - [v10.1.40.0]", with "[*]" in front for an information center.
 QString MainWindowTitle(const ProgramValues& values);
 

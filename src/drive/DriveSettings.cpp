@@ -42,11 +42,6 @@ DriveSettings ReadDriveSettings(const ProfileFile& ini)
     return settings;
 }
 
-QString ReadPollingPath(const ProfileFile& ini)
-{
-    return ini.readString(General, QStringLiteral("POLLING_PATH"));
-}
-
 QString ReadStockEodPath(const ProfileFile& ini)
 {
     return ini.readString(General, QStringLiteral("STOCK_EOD_PATH"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ProgramValues.h"
+
 #include "drive/FtpSettings.h"
 
 #include <QString>
@@ -34,8 +36,6 @@ struct DriveSettings
 
 DriveSettings ReadDriveSettings(const ProfileFile& ini);
 
-// POLLING_PATH of section GENERAL.
-QString ReadPollingPath(const ProfileFile& ini);
 // STOCK_EOD_PATH and STOCK_EOD of section GENERAL.
 QString ReadStockEodPath(const ProfileFile& ini);
 bool ReadStockEodEnabled(const ProfileFile& ini);

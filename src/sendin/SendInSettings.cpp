@@ -46,11 +46,6 @@ SendInSettings ReadSendInSettings(const ProfileFile& mainIni)
     return settings;
 }
 
-QString ReadPollingPath(const ProfileFile& mainIni)
-{
-    return mainIni.readString(General, QStringLiteral("POLLING_PATH"));
-}
-
 bool ReadClearChild(const ProfileFile& mainIni)
 {
     return mainIni.readString(General, QStringLiteral("CLEAR_CHILD")).toUpper() == QStringLiteral("Y");

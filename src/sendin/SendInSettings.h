@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ProgramValues.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -29,8 +31,6 @@ SendInSettings ReadSendInSettings(const ProfileFile& mainIni);
 // 'M_UNITCOST','M_SHELF'. Empty when the first item is blank.
 QString QuotedExcludedFieldList(const QString& setting);
 
-// POLLING_PATH as it stands now (the run reads it again at every start).
-QString ReadPollingPath(const ProfileFile& mainIni);
 
 // CLEAR_CHILD, read at every stock job: children of the arriving items are cleared first when it
 // is "Y" in any case.
