@@ -3,6 +3,8 @@
 #include "app/WindowDrag.h"
 #include "app/dlgSetupTools.h"
 #include "data/dmDatabase.h"
+#include "drive/dlgDownload.h"
+#include "drive/dlgUpload.h"
 #include "registry/dlgStoreOptions.h"
 #include "sendin/dlgProcessIn.h"
 #include "sendout/dlgProcessOut.h"
@@ -397,9 +399,19 @@ void frmMainMenu::Panel0x2Click(MenuRow row)
             dialog.exec();
         }
         break;
-    case MenuRow::Settings:
     case MenuRow::Upload:
+        if (m_context.database) {
+            dlgUpload dialog(m_context, this);
+            dialog.exec();
+        }
+        break;
     case MenuRow::Download:
+        if (m_context.database) {
+            dlgDownload dialog(m_context, this);
+            dialog.exec();
+        }
+        break;
+    case MenuRow::Settings:
         break;
     }
 }
