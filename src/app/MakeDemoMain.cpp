@@ -1,12 +1,16 @@
 // tarnwick-demo: makes a demo head office and remote store that exchange data through one FTP server.
 //
 //   tarnwick-demo <folder> [--small] [--schema <schema folder>] [--ftp <host[:port]> <user> <password>] [--tls]
+//   tarnwick-demo --summary <installation folder>...
 //
-// Makes <folder>/headoffice (store HQ) and <folder>/store-s01 (remote store S01).
+// Makes <folder>/headoffice (store HQ) and <folder>/store-s01 (remote store S01). --summary prints
+// what the runs of each installation did this month: packages, rows applied, error records.
 
 #include "data/DemoInstallation.h"
+#include "log/ExchangeSummary.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -19,9 +23,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() >= 2 && arguments.first() == QStringLiteral("--summary")) {
+        for (const QString& installation : arguments.mid(1)) {
+            const ExchangeSummary summary = ReadExchangeSummary(QDir(installation).absolutePath(), QDate::currentDate());
+            std::printf("%s", FormatExchangeSummary(summary).toLocal8Bit().constData());
+        }
+        return 0;
+    }
     if (arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-'))) {
         std::fprintf(stderr, "usage: tarnwick-demo <folder> [--small] [--schema <folder>] "
-                             "[--ftp <host[:port]> <user> <password>] [--tls]\n");
+                             "[--ftp <host[:port]> <user> <password>] [--tls]\n"
+                             "       tarnwick-demo --summary <installation folder>...\n");
         return 2;
     }
     DemoInstallationOptions options;

@@ -1,5 +1,6 @@
 #include "app/frmMainMenu.h"
 
+#include "app/TransferChain.h"
 #include "app/WindowDrag.h"
 #include "app/dlgSetupTools.h"
 #include "data/dmDatabase.h"
@@ -372,7 +373,7 @@ bool frmMainMenu::schedulerRunning() const
 
 void frmMainMenu::Panel0x2Click(MenuRow row)
 {
-    if (schedulerRunning())
+    if (schedulerRunning() || m_chainRunning)
         return;
     switch (row) {
     case MenuRow::TimeScheduler:
@@ -418,7 +419,7 @@ void frmMainMenu::Panel0x2Click(MenuRow row)
 
 void frmMainMenu::ImageBtn1x1Click()
 {
-    if (schedulerRunning() || !m_context.database)
+    if (schedulerRunning() || m_chainRunning || !m_context.database)
         return;
     dlgStoreOptions dialog(m_context, this);
     dialog.exec();
@@ -428,26 +429,35 @@ void frmMainMenu::ImageBtn1x2Click(Caller caller)
 {
     if (schedulerRunning() && caller == Caller::User)
         return;
-    runSendOutAndUpload();
+    runChain(TransferChain::SendOutAndUpload);
 }
 
 void frmMainMenu::ImageBtn1x3Click(Caller caller)
 {
     if (schedulerRunning() && caller == Caller::User)
         return;
-    runDownloadAndSendIn();
+    runChain(TransferChain::DownloadAndSendIn);
 }
 
-void frmMainMenu::runSendOutAndUpload() {}
-
-void frmMainMenu::runDownloadAndSendIn() {}
+void frmMainMenu::runChain(TransferChain chain)
+{
+    // The runs let the window handle events; a second chain started from there would work on the
+    // same folders and databases at once.
+    if (m_chainRunning)
+        return;
+    m_chainRunning = true;
+    m_lastChain = RunTransferChain(chain, m_context, this);
+    m_chainRunning = false;
+}
 
 void frmMainMenu::ImageButtonCloseClick(Caller caller)
 {
-    if (schedulerRunning())
+    if (schedulerRunning() || m_chainRunning)
         return;
     if (caller == Caller::JobTimer) {
         close();
+        // Ends the program even while a log or viewer window of the job is still around.
+        QCoreApplication::quit();
         return;
     }
     if (m_context.messages.ask(QStringLiteral("Are you sure want to Close ?"), MessageIcon::Information))
@@ -491,7 +501,8 @@ void frmMainMenu::setSchedulerFieldsLocked(bool locked)
 void frmMainMenu::TimerScheduleTimer()
 {
     m_schedulerClock->setText(m_context.clock.now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    if (!m_scheduler.running() || m_scheduler.chainRunning())
+    // A moment that comes during a chain started by hand waits for its end.
+    if (!m_scheduler.running() || m_scheduler.chainRunning() || m_chainRunning)
         return;
     try {
         m_scheduler.tick([this] { return m_context.clock.now(); });
@@ -506,16 +517,14 @@ void frmMainMenu::TimerJobCodeTimer()
 {
     m_jobTimer->stop();
     const QString& job = m_context.values.commandLine.job;
-    try {
-        if (job == QStringLiteral("upload_sales") || job == QStringLiteral("upload_data"))
-            ImageBtn1x2Click(Caller::JobTimer);
-        else if (job == QStringLiteral("download_data") || job == QStringLiteral("download_sales"))
-            ImageBtn1x3Click(Caller::JobTimer);
-    } catch (const std::exception& error) {
-        // The program stays open so that the failure can be seen.
-        m_context.messages.error(QString::fromLocal8Bit(error.what()));
-        return;
-    }
+    m_lastChain = {};
+    if (job == QStringLiteral("upload_sales") || job == QStringLiteral("upload_data"))
+        ImageBtn1x2Click(Caller::JobTimer);
+    else if (job == QStringLiteral("download_data") || job == QStringLiteral("download_sales"))
+        ImageBtn1x3Click(Caller::JobTimer);
+    // Nobody is there to read an error box: the chain has written its errors to standard error and
+    // the event log, and the exit code tells the task planner.
+    m_jobExitCode = JobExitCode(m_lastChain);
     ImageButtonCloseClick(Caller::JobTimer);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/Scheduler.h"
+#include "app/TransferChain.h"
 
 #include <QWidget>
 
@@ -61,6 +62,11 @@ public:
     void TimerScheduleTimer();
     // The job timer's one shot: run the command-line job's chain, then end the program.
     void TimerJobCodeTimer();
+    // The unattended job's exit code (see JobExitCode); 0 before the job timer has fired.
+    int jobExitCode() const { return m_jobExitCode; }
+    // What the last chain left behind; a chain running now ignores another one's start.
+    const ChainOutcome& lastChain() const { return m_lastChain; }
+    bool chainRunning() const { return m_chainRunning; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,8 +81,7 @@ private:
     void FormCreate();
     void updateClock();
     void highlightRow(int row);
-    void runSendOutAndUpload();
-    void runDownloadAndSendIn();
+    void runChain(TransferChain chain);
     void setSchedulerFieldsLocked(bool locked);
 
     AppContext& m_context;
@@ -108,6 +113,9 @@ private:
     QTimer* m_jobTimer = nullptr;
     QTimer* m_scheduleTimer = nullptr;
     Scheduler m_scheduler;
+    bool m_chainRunning = false;
+    ChainOutcome m_lastChain;
+    int m_jobExitCode = 0;
 };
 
 } // namespace tarnwick

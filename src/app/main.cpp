@@ -8,6 +8,22 @@
 
 using namespace tarnwick;
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// On the offscreen platform every window of an unattended job would report that it cannot be
+// raised or sized; those lines would bury the job's own messages on standard error.
+void dropOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QStringLiteral("This plugin does not support")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QStringList arguments;
@@ -19,6 +35,8 @@ int main(int argc, char** argv)
     if (unattended && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (unattended && qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        previousHandler = qInstallMessageHandler(dropOffscreenNoise);
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
@@ -34,5 +52,6 @@ int main(int argc, char** argv)
 
     frmMainMenu mainMenu(context);
     mainMenu.show();
-    return application.exec();
+    const int result = application.exec();
+    return unattended ? mainMenu.jobExitCode() : result;
 }

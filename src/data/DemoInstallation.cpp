@@ -80,6 +80,22 @@ void writeSettings(const DemoInstallationOptions& options, const QString& pollin
     ini.writeString(ftp, QStringLiteral("USE_TLS"), options.ftpTls ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+// The point-of-sale's own setup files, which the head office hands on to its stations.
+void writeSetupFiles(const QString& folder, const QString& site)
+{
+    const QDir dir(folder);
+    ProfileFile setup(dir.filePath(QStringLiteral("Setup.ini")));
+    setup.writeString(QStringLiteral("GENERAL"), QStringLiteral("COMPANY"), QStringLiteral("Tarnwick Demo Retail"));
+    setup.writeString(QStringLiteral("GENERAL"), QStringLiteral("CURRENCY"), QStringLiteral("DLR"));
+    setup.writeString(QStringLiteral("RECEIPT"), QStringLiteral("FOOTER"), QStringLiteral("Thank you - ") + site);
+    ProfileFile barcode(dir.filePath(QStringLiteral("Barcode.ini")));
+    barcode.writeString(QStringLiteral("BARCODE"), QStringLiteral("PREFIX_WEIGHT"), QStringLiteral("21"));
+    barcode.writeString(QStringLiteral("BARCODE"), QStringLiteral("CHECK_DIGIT"), QStringLiteral("1"));
+    ProfileFile scale(dir.filePath(QStringLiteral("Scale.ini")));
+    scale.writeString(QStringLiteral("SCALE"), QStringLiteral("PORT"), QStringLiteral("COM1"));
+    scale.writeString(QStringLiteral("SCALE"), QStringLiteral("DECIMALS"), QStringLiteral("3"));
+}
+
 } // namespace
 
 void MakeDemoInstallation(const DemoInstallationOptions& options)
@@ -93,6 +109,7 @@ void MakeDemoInstallation(const DemoInstallationOptions& options)
 
     writeIdentity(options.folder, options.site);
     writeSettings(options, pollingFolder);
+    writeSetupFiles(options.folder, options.site);
     ProfileFile settings(folder.filePath(QStringLiteral("Tarnwick.ini")));
     const DatabaseLogin login = ReadDatabaseLogin(settings);
 

@@ -148,6 +148,7 @@ void DriveDialog::cxButton1Click()
     m_logWindow = new dlgMessage(m_context.database->logTable(), m_context.clock, m_context.messages, this);
     const bool finished = runAll();
     m_running = false;
+    m_runFailed = !finished;
     if (!finished)
         return; // the log window stays open with the records of the run; the close image still works
     m_cancel->setEnabled(true);

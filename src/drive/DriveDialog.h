@@ -53,6 +53,8 @@ public:
     QDate stockEodDate() const;
     void setStockEodDate(const QDate& day);
     bool running() const { return m_running; }
+    // True when an error ended the last run (it was shown in the error box).
+    bool runFailed() const { return m_runFailed; }
     // The log window of the last run while it is open; null otherwise.
     dlgMessage* logWindow() const { return m_logWindow; }
 
@@ -98,6 +100,7 @@ private:
     DriveRunHooks m_hooks;
     bool m_closeAllowed = false;
     bool m_running = false;
+    bool m_runFailed = false;
 };
 
 } // namespace tarnwick

@@ -175,6 +175,8 @@ bool EventLogTable::append(const LogRecord& record)
         return false;
     }
     sqlite3_reset(stmt);
+    if (record.isError())
+        ++m_errorRecordsWritten;
     return true;
 }
 

@@ -49,6 +49,10 @@ public:
     // The database's text for the last failure.
     QString lastError() const { return m_lastError; }
 
+    // Error records this object has written since it was made: an unattended job's exit code
+    // tells whether its chain wrote any.
+    int errorRecordsWritten() const { return m_errorRecordsWritten; }
+
 private:
     bool fail(const QString& text);
     bool failFromDb();
@@ -59,6 +63,7 @@ private:
     QString m_folderPath;
     QString m_openError;
     QString m_lastError;
+    int m_errorRecordsWritten = 0;
 };
 
 } // namespace tarnwick

@@ -162,6 +162,7 @@ void dlgProcessIn::StartClick()
     } catch (const std::exception& error) {
         // The run ends here: its log window stays open and only the close image closes the dialog.
         m_running = false;
+        m_runFailed = true;
         m_context.messages.error(QString::fromUtf8(error.what()));
         return;
     }

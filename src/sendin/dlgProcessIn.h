@@ -38,6 +38,8 @@ public:
     void LogClick();
 
     bool isRunning() const { return m_running; }
+    // True when an error ended the last run (it was shown in the error box).
+    bool runFailed() const { return m_runFailed; }
     SendInRun& run() { return *m_run; }
     StoreListPanel& stores() { return *m_stores; }
 
@@ -68,6 +70,7 @@ private:
     QToolButton* m_close = nullptr;
     dlgMessage* m_logWindow = nullptr;
     bool m_running = false;
+    bool m_runFailed = false;
     bool m_closePermitted = false;
 };
 

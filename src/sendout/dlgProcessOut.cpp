@@ -158,7 +158,7 @@ void dlgProcessOut::cxButton1Click()
     m_cancel->setEnabled(false);
     m_close->setEnabled(false);
 
-    m_run->run(*log);
+    m_runFailed = !m_run->run(*log);
 
     m_running = false;
     m_close->setEnabled(true);

@@ -40,6 +40,8 @@ public:
     void cxButton5Click();
 
     bool running() const { return m_running; }
+    // True when an error ended the last run (it was shown in the error box).
+    bool runFailed() const { return m_runFailed; }
     StoreListPanel& storeList() { return *m_stores; }
     ZeroDatabases& zeroDatabases() { return m_zero; }
     QDate dateFrom() const;
@@ -61,6 +63,7 @@ private:
     StoreListPanel* m_stores = nullptr;
     std::unique_ptr<SendOutRun> m_run;
     bool m_running = false;
+    bool m_runFailed = false;
     bool m_closing = false;
 
     QToolButton* m_close = nullptr;

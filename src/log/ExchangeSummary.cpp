@@ -1,0 +1,116 @@
+#include "log/ExchangeSummary.h"
+
+#include "app/ProfileFile.h"
+#include "app/ProgramValues.h"
+#include "log/EventLogTable.h"
+#include "log/LogService.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace tarnwick {
+
+namespace {
+
+int countPackages(const QString& polling, const QString& direction, const QString& part)
+{
+    int count = 0;
+    const QDir root(polling + QLatin1Char('/') + direction);
+    for (const QString& station : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir folder(root.filePath(station) + QLatin1Char('/') + part);
+        count += int(folder.entryList({QStringLiteral("*.#CG")}, QDir::Files).size());
+    }
+    return count;
+}
+
+bool isPlainTableName(const QString& text)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    return identifier.match(text).hasMatch();
+}
+
+} // namespace
+
+ExchangeSummary ReadExchangeSummary(const QString& startFolder, const QDate& day)
+{
+    ExchangeSummary summary;
+    const ProgramValues values = LoadProgramValues(startFolder, {});
+    summary.store = values.defaultStore;
+    summary.mainStore = values.isMainStore();
+
+    const QString polling = ReadPollingPath(*values.mainIni);
+    if (!polling.isEmpty()) {
+        const int outFiles = countPackages(polling, QStringLiteral("Out"), QStringLiteral("Files"));
+        summary.packagesSent = countPackages(polling, QStringLiteral("Out"), QStringLiteral("Sent"));
+        summary.packagesMade = outFiles + summary.packagesSent;
+        const int inFiles = countPackages(polling, QStringLiteral("In"), QStringLiteral("Files"));
+        summary.packagesApplied = countPackages(polling, QStringLiteral("In"), QStringLiteral("Updated"));
+        summary.packagesFetched = inFiles + summary.packagesApplied;
+    }
+
+    EventLogTable table;
+    if (!table.open(EventLogTable::MonthFolder(startFolder, day)))
+        return summary;
+    // "<data set> (<rows>)", with the table in the message when the data set has several.
+    static const QRegularExpression counted(QStringLiteral("^(.*) \\((\\d+)\\)$"));
+    const QDate monthStart(day.year(), day.month(), 1);
+    for (const QString& kind : {LogKindDataOut, LogKindUpload, LogKindDownload, LogKindDataIn}) {
+        const auto records = table.records({kind, monthStart, monthStart.addMonths(1).addDays(-1), false});
+        if (!records)
+            continue;
+        for (const LogRecord& record : *records) {
+            if (record.isError()) {
+                summary.errorRecords << record.pdxStore + QStringLiteral(" [") + kind + QStringLiteral("] ") +
+                                            record.pdxDesc + QStringLiteral(": ") +
+                                            record.pdxMessage.simplified();
+                continue;
+            }
+            if (kind != LogKindDataIn)
+                continue;
+            const QRegularExpressionMatch match = counted.match(record.pdxDesc);
+            if (!match.hasMatch())
+                continue;
+            const QString dataSet = isPlainTableName(record.pdxMessage) ? record.pdxMessage : match.captured(1);
+            if (dataSet.startsWith(QStringLiteral("TMP_")))
+                continue; // a work table on the way to the real ones, counted there
+            summary.rowsApplied[dataSet] += match.captured(2).toLongLong();
+        }
+    }
+    return summary;
+}
+
+QString FormatExchangeSummary(const ExchangeSummary& summary)
+{
+    QString text = (summary.mainStore ? QStringLiteral("Main store ") : QStringLiteral("Remote store ")) +
+                   summary.store + QLatin1Char('\n');
+    text += QStringLiteral("  packages made %1, sent %2, fetched %3, applied %4\n")
+                .arg(summary.packagesMade)
+                .arg(summary.packagesSent)
+                .arg(summary.packagesFetched)
+                .arg(summary.packagesApplied);
+    qint64 total = 0;
+    QStringList sets;
+    for (auto it = summary.rowsApplied.cbegin(); it != summary.rowsApplied.cend(); ++it) {
+        if (it.value() == 0)
+            continue;
+        total += it.value();
+        sets << it.key() + QLatin1Char(' ') + QString::number(it.value());
+    }
+    text += QStringLiteral("  rows applied: %1\n").arg(total);
+    QString line;
+    for (const QString& set : sets) {
+        if (!line.isEmpty() && line.size() + set.size() > 96) {
+            text += QStringLiteral("    ") + line + QStringLiteral(",\n");
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(", ")) + set;
+    }
+    if (!line.isEmpty())
+        text += QStringLiteral("    ") + line + QLatin1Char('\n');
+    text += QStringLiteral("  error records: %1\n").arg(summary.errorRecords.size());
+    for (const QString& error : summary.errorRecords)
+        text += QStringLiteral("    ") + error + QLatin1Char('\n');
+    return text;
+}
+
+} // namespace tarnwick

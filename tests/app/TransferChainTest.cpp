@@ -1,0 +1,243 @@
+#include "app/StringUtils.h"
+#include "app/TransferChain.h"
+#include "data/Connection.h"
+#include "log/EventLogTable.h"
+#include "log/LogService.h"
+#include "registry/JobCatalog.h"
+#include "registry/StationJobs.h"
+
+#include "support/FtpServerFixture.h"
+#include "support/TestInstallation.h"
+
+#include <QDir>
+#include <QProcess>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace tarnwick;
+using namespace tarnwick::test;
+
+namespace {
+
+QString q(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A port on 127.0.0.1 where nothing listens.
+int ClosedPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe); // bound but never listening, and closed again
+    return ntohs(address.sin_port);
+}
+
+// A head office with stations N1 (region NORTH), E1 (EAST) and W1 (WEST), all ticked by default,
+// each sending its regions, and an FTP server.
+class TransferChainTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* region : {"NORTH", "EAST", "WEST"})
+            execute("QDBStore", q("INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('%1', 'Region %1')").arg(q(region)));
+        for (const auto& [station, region] : {std::pair{"N1", "NORTH"}, {"E1", "EAST"}, {"W1", "WEST"}}) {
+            execute("QDBStore", q("INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION, M_DEFAULT, M_DEFAULTPRICE) "
+                                  "VALUES ('%1', 'Store %1', '%2', 'T', 'NORM')")
+                                    .arg(q(station), q(region)));
+            execute("QDBStock", q("INSERT INTO POL_STATION (P_STORE, P_ACTIVE, P_STATUS) VALUES ('%1', 'T', "
+                                  "'00000000000000000000')")
+                                    .arg(q(station)));
+            const StationJobRow job = JobRowFor(q(station), *FindCatalogJob(q("REGION")), q("A"));
+            execute("QDBStock", q("INSERT INTO POL_STATION_JOB (P_STORE, P_FILE, P_TYPE, P_TABLE, P_FILENO, "
+                                  "P_DESC, P_STATUS) VALUES (") +
+                                    QuotedSql(job.store) + q(", ") + QuotedSql(job.file) + q(", ") +
+                                    QuotedSql(job.type) + q(", ") + QuotedSql(job.table) + q(", ") +
+                                    QString::number(job.fileNumber) + q(", ") + QuotedSql(job.description) +
+                                    q(", ") + QuotedSql(job.status) + q(")"));
+        }
+        useServer(m_server.serverName());
+    }
+
+    void execute(const char* connection, const QString& sql) { m_installation.execute(q(connection), sql); }
+
+    void useServer(const QString& serverName)
+    {
+        ProfileFile& ini = m_installation.ini();
+        const QString ftp = q("FTP");
+        ini.writeString(ftp, q("SERVER_HOSTNAME"), serverName);
+        ini.writeString(ftp, q("USER_NAME"), m_server.userName());
+        ini.writeString(ftp, q("PASSWORD"), m_server.password());
+        ini.writeString(ftp, q("USED_PASSIVE"), q("1"));
+        ini.writeString(ftp, q("USE_TLS"), q("0"));
+    }
+
+    QString unreachableServer() const { return q("127.0.0.1:") + QString::number(ClosedPort()); }
+
+    // Stations whose package the server holds.
+    QStringList stationsOnServer() const
+    {
+        QStringList stations;
+        for (const char* station : {"E1", "N1", "W1"}) {
+            const QDir files(m_server.serverPath(q("Polling/Out/") + q(station) + q("/Files")));
+            if (!files.entryList({q("*.#CG")}, QDir::Files).isEmpty())
+                stations << q(station);
+        }
+        return stations;
+    }
+
+    QStringList packagesLeftIn(const char* station) const
+    {
+        return QDir(m_installation.pollingFolder() + q("/Out/") + q(station) + q("/Files"))
+            .entryList({q("*.#CG")}, QDir::Files);
+    }
+
+    // Records of `kind` in `table` as "store description message" lines, " !" after an error record.
+    static QStringList records(EventLogTable& table, const QString& kind)
+    {
+        QStringList lines;
+        const auto found = table.records({kind, QDate(2000, 1, 1), QDate(2100, 1, 1), false});
+        if (found) {
+            for (const LogRecord& record : *found)
+                lines << record.pdxStore + q(" ") + record.pdxDesc + q(" ") + record.pdxMessage +
+                             (record.isError() ? q(" !") : QString());
+        }
+        return lines;
+    }
+    // What the runs of this process wrote.
+    QStringList records(const QString& kind) { return records(m_installation.database().logTable(), kind); }
+
+    FtpServerFixture m_server;
+    TestInstallation m_installation;
+};
+
+TEST_F(TransferChainTest, CommandLineRegionsTickExactlyTheirStationsInBothDialogs)
+{
+    m_installation.values().commandLine.regions = {q("NORTH"), q("EAST")};
+
+    const ChainOutcome outcome = RunTransferChain(TransferChain::SendOutAndUpload, m_installation.context());
+
+    EXPECT_EQ(stationsOnServer(), (QStringList{q("E1"), q("N1")}));
+    EXPECT_FALSE(outcome.errorEscaped) << m_installation.messages().texts().join(q("\n")).toStdString();
+    EXPECT_EQ(outcome.errorRecords, 0);
+    EXPECT_EQ(JobExitCode(outcome), 0);
+    // W1 was not ticked in the send-out either: it has no package waiting.
+    EXPECT_TRUE(packagesLeftIn("W1").isEmpty());
+}
+
+TEST_F(TransferChainTest, UnreachableServerEndsTheChainWithErrorRecords)
+{
+    useServer(unreachableServer());
+
+    const ChainOutcome outcome = RunTransferChain(TransferChain::SendOutAndUpload, m_installation.context());
+
+    EXPECT_FALSE(outcome.errorEscaped);
+    EXPECT_GT(outcome.errorRecords, 0);
+    EXPECT_EQ(JobExitCode(outcome), 1);
+    // The packages stay for the next run.
+    EXPECT_EQ(packagesLeftIn("N1").size(), 1);
+    EXPECT_EQ(m_installation.database().logTable().errorRecordsWritten(), outcome.errorRecords);
+}
+
+TEST_F(TransferChainTest, RunEndedByAnErrorStopsTheChainAndIsLogged)
+{
+    // The send-out cannot make the stations' folders under a polling path that is a file.
+    const QString blocked = m_installation.filePath(q("blocked"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    m_installation.ini().writeString(q("GENERAL"), q("POLLING_PATH"), blocked);
+
+    const ChainOutcome outcome = RunTransferChain(TransferChain::SendOutAndUpload, m_installation.context());
+
+    EXPECT_TRUE(outcome.errorEscaped);
+    EXPECT_EQ(JobExitCode(outcome), 2);
+    EXPECT_GT(outcome.errorRecords, 0);
+    // The error box also went to the event log under the send-out's kind.
+    const QStringList dataOut = records(LogKindDataOut);
+    EXPECT_TRUE(std::any_of(dataOut.cbegin(), dataOut.cend(), [](const QString& line) {
+        return line.endsWith(q(" !")) && line.contains(q("Cannot create"));
+    })) << dataOut.join(q("\n")).toStdString();
+    // Upload did not run.
+    EXPECT_EQ(records(LogKindUpload), QStringList());
+    EXPECT_EQ(m_server.loginCount(), 0);
+}
+
+// The built program run as a task planner runs it: no display, its installation in TARNWICK_HOME.
+struct ProgramJobCase
+{
+    const char* name;
+    QStringList arguments;
+    bool serverReachable;
+    int exitCode;
+    QStringList stationsSent;
+};
+
+class ProgramJobTest : public TransferChainTest, public ::testing::WithParamInterface<ProgramJobCase>
+{
+protected:
+    int runProgram(const QStringList& arguments)
+    {
+        // The program opens the databases with an engine of its own: let go of them first.
+        dmDatabase& database = m_installation.database();
+        for (Connection* connection : {&database.QDBData(), &database.QDBStock(), &database.QDBStore(),
+                                       &database.QDBCtrLog()})
+            connection->close();
+
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(q("TARNWICK_HOME"), m_installation.startFolder());
+        environment.remove(q("DISPLAY"));
+        environment.remove(q("WAYLAND_DISPLAY"));
+        environment.remove(q("QT_QPA_PLATFORM"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(q(TARNWICK_PROGRAM), arguments);
+        EXPECT_TRUE(program.waitForFinished(120000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        return program.exitCode();
+    }
+};
+
+TEST_P(ProgramJobTest, EndsByItselfWithTheJobsExitCode)
+{
+    const ProgramJobCase& c = GetParam();
+    if (!c.serverReachable)
+        useServer(unreachableServer());
+
+    EXPECT_EQ(runProgram(c.arguments), c.exitCode);
+    EXPECT_EQ(stationsOnServer(), c.stationsSent);
+    if (!c.serverReachable) {
+        // The program logs in the month it runs in.
+        EventLogTable table;
+        ASSERT_TRUE(table.open(EventLogTable::MonthFolder(m_installation.startFolder(), QDate::currentDate())));
+        const QStringList upload = records(table, LogKindUpload);
+        EXPECT_TRUE(std::any_of(upload.cbegin(), upload.cend(),
+                                [](const QString& line) { return line.endsWith(q(" !")); }))
+            << upload.join(q("\n")).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, ProgramJobTest,
+    ::testing::Values(
+        ProgramJobCase{"upload_data_for_two_regions", {q("-Jupload_data"), q("-RNORTH,EAST")}, true, 0,
+                       {q("E1"), q("N1")}},
+        ProgramJobCase{"unknown_job_word", {q("-Jsomething_else")}, true, 0, {}},
+        ProgramJobCase{"unreachable_server", {q("-Jupload_data")}, false, 1, {}}),
+    [](const ::testing::TestParamInfo<ProgramJobCase>& info) { return std::string(info.param.name); });
+
+} // namespace
