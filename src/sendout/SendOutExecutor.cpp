@@ -83,7 +83,7 @@ void SendOutExecutor::copy(const QString& store, const CopyStep& step)
         rows = query.recordCount();
         record(store, step.copied(*rows));
         if (*rows > 0) {
-            BatchMove batch(query, target, BatchMode::Append);
+            BatchMove batch(query, target, step.replaceHeldKeys ? BatchMode::AppendUpdate : BatchMode::Append);
             batch.execute();
         }
     } catch (const DatabaseError& error) {

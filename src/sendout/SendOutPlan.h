@@ -46,6 +46,9 @@ struct CopyStep
     QString countedBefore;
     QString countedAfter;
     QString message;
+    // Rows whose key the zero table already holds are replaced instead of failing the copy: for a
+    // table that two jobs of one station both send whole.
+    bool replaceHeldKeys = false;
 
     QString description(int rows) const;
     SendOutRecord queryFailed(const QString& error) const;

@@ -110,10 +110,16 @@ SendOutPlan PlanApp2(const SendOutContext& context)
     }
     if (auto refused = plan.refuseUnsafeTable())
         return *refused;
-    plan.add(plan.copy(Application, Application, plan.table(), SelectAllSql(plan.table())));
+    // The measurement job sends the link table too, and the link job (always saved beside it) sends it
+    // again: the second copy finds the same rows and must not be reported as a failure.
+    const QString link = QStringLiteral("MAS_MEASUREMENT_LINK");
+    CopyStep main = plan.copy(Application, Application, plan.table(), SelectAllSql(plan.table()));
+    main.replaceHeldKeys = plan.table() == link;
+    plan.add(main);
     if (plan.table() == QStringLiteral("MAS_MEASUREMENT")) {
-        const QString link = QStringLiteral("MAS_MEASUREMENT_LINK");
-        plan.add(plan.copy(Application, Application, link, SelectAllSql(link)));
+        CopyStep companion = plan.copy(Application, Application, link, SelectAllSql(link));
+        companion.replaceHeldKeys = true;
+        plan.add(companion);
     }
     return plan.plan();
 }

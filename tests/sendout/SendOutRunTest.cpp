@@ -253,6 +253,32 @@ TEST_F(SendOutRunTest, jobsFillTheZeroDatabasesOfThePackage)
 }
 
 // Price level "4": the list typed into the SELPRC row, with its blanks as written.
+TEST_F(SendOutRunTest, theMeasurementLinkTableSentByBothItsJobsTravelsOnceWithoutAnError)
+{
+    addStore(q("S001"), "NORM");
+    addStation(q("S001"));
+    // Saving the measurement choice always writes both rows.
+    addJob(q("S001"), "MEASUR", "A");
+    addJob(q("S001"), "MSMLNK", "A");
+    execute("QDBStock", q("INSERT INTO MAS_DATE_UPDATE (M_FILE) VALUES ('MEASUR')"));
+    for (const char* unit : {"PCS", "BOX"})
+        execute("QDBData", q("INSERT INTO MAS_MEASUREMENT (M_CODE) VALUES ('%1')").arg(q(unit)));
+    for (const char* link : {"DOZ", "PCS"})
+        execute("QDBData",
+                q("INSERT INTO MAS_MEASUREMENT_LINK (M_CODE, M_LINK, M_FACTOR) VALUES ('BOX', '%1', 12)").arg(q(link)));
+    m_rows.add(q("S001"));
+
+    ASSERT_EQ(runSendOut(), SendOutStart::Ready);
+    ASSERT_TRUE(m_runSucceeded);
+
+    EXPECT_TRUE(errorRecords().isEmpty()) << errorRecords().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(descriptionsOf(q("S001")).contains(q("Measurement Link Maintenance (2)")));
+    const QString unpacked = unpack(q("S001"), MainPackage);
+    ASSERT_FALSE(unpacked.isEmpty());
+    EXPECT_EQ(rowsIn(unpacked, "ZeroApp.FDB", "MAS_MEASUREMENT"), 2);
+    EXPECT_EQ(rowsIn(unpacked, "ZeroApp.FDB", "MAS_MEASUREMENT_LINK"), 2);
+}
+
 TEST_F(SendOutRunTest, theSelectedPriceLevelsComeFromTheStationsSelprcRow)
 {
     addStore(q("HQ"), "NORM");
