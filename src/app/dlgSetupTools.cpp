@@ -1,6 +1,6 @@
 #include "app/dlgSetupTools.h"
 
-#include "app/WindowDrag.h"
+#include "app/DialogTitleBar.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QToolButton>
 
 namespace tarnwick {
@@ -90,19 +89,7 @@ dlgSetupTools::dlgSetupTools(AppContext& context, QWidget* parent) : QDialog(par
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 8);
-    auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(windowTitle(), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("background: #004080; color: white; font: bold 10pt \"Verdana\"; padding: 4px;"));
-    MakeWindowDraggableBy(title);
-    auto* close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("ImageButtonClose"));
-    close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    titleRow->addWidget(title, 1);
-    titleRow->addWidget(close);
-    outer->addLayout(titleRow);
+    AddDialogTitleBar(this, outer);
 
     auto* body = new QHBoxLayout;
     m_pageList = new QListWidget(this);

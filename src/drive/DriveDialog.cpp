@@ -1,6 +1,6 @@
 #include "drive/DriveDialog.h"
 
-#include "app/WindowDrag.h"
+#include "app/DialogTitleBar.h"
 #include "data/DatabaseError.h"
 #include "data/FolderError.h"
 #include "data/dmDatabase.h"
@@ -16,8 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tarnwick {
@@ -38,20 +36,7 @@ void DriveDialog::buildWindow(const QString& title)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 8);
-    auto* titleRow = new QHBoxLayout;
-    auto* caption = new QLabel(title, this);
-    caption->setObjectName(QStringLiteral("lblTitle"));
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setStyleSheet(
-        QStringLiteral("background: #004080; color: white; font: bold 10pt \"Verdana\"; padding: 4px;"));
-    MakeWindowDraggableBy(caption);
-    auto* close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("ImageButtonClose"));
-    close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    connect(close, &QToolButton::clicked, this, &DriveDialog::cxButton2Click);
-    titleRow->addWidget(caption, 1);
-    titleRow->addWidget(close);
-    outer->addLayout(titleRow);
+    AddDialogTitleBar(this, outer, [this] { cxButton2Click(); });
 
     m_stores = new StoreListPanel(m_context, m_kind, this);
     outer->addWidget(m_stores, 1);

@@ -2,7 +2,7 @@
 
 #include "data/dmDatabase.h"
 #include "registry/CopyJobToStores.h"
-#include "registry/DialogTitleBar.h"
+#include "app/DialogTitleBar.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "registry/dlgSelectStore.h"
 
 #include "data/dmDatabase.h"
-#include "registry/DialogTitleBar.h"
+#include "app/DialogTitleBar.h"
 #include "registry/StationActions.h"
 #include "registry/StationStore.h"
 #include "registry/StoreMaster.h"

@@ -3,7 +3,7 @@
 #include "data/DatabaseError.h"
 #include "data/dmDatabase.h"
 #include "registry/CopyToRow.h"
-#include "registry/DialogTitleBar.h"
+#include "app/DialogTitleBar.h"
 #include "registry/JobPageView.h"
 #include "registry/StoreMaster.h"
 #include "registry/dlgCopyTo.h"

@@ -1,6 +1,6 @@
 #include "sendin/dlgProcessIn.h"
 
-#include "app/WindowDrag.h"
+#include "app/DialogTitleBar.h"
 #include "data/dmDatabase.h"
 #include "log/LogService.h"
 #include "log/dlgEvents.h"
@@ -16,8 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -65,20 +63,7 @@ dlgProcessIn::dlgProcessIn(AppContext& context, QWidget* parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 8);
-    auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(windowTitle(), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(
-        QStringLiteral("background: #004080; color: white; font: bold 10pt \"Verdana\"; padding: 4px;"));
-    MakeWindowDraggableBy(title);
-    m_close = new QToolButton(this);
-    m_close->setObjectName(QStringLiteral("ImageButtonClose"));
-    m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    connect(m_close, &QToolButton::clicked, this, &dlgProcessIn::closeByUser);
-    titleRow->addWidget(title, 1);
-    titleRow->addWidget(m_close);
-    outer->addLayout(titleRow);
+    m_close = AddDialogTitleBar(this, outer, [this] { closeByUser(); }).close;
 
     m_stores = new StoreListPanel(context, TransferDialogKind::DataSendIn, this);
     m_start = new QPushButton(QStringLiteral("Start"), this);

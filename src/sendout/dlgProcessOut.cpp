@@ -1,8 +1,8 @@
 #include "sendout/dlgProcessOut.h"
 
 #include "app/AppContext.h"
+#include "app/DialogTitleBar.h"
 #include "app/ProfileFile.h"
-#include "app/WindowDrag.h"
 #include "data/DatabaseError.h"
 #include "data/dmDatabase.h"
 #include "log/dlgEvents.h"
@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,20 +62,7 @@ void dlgProcessOut::buildWindow()
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 8);
-    auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(windowTitle(), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(
-        QStringLiteral("background: #004080; color: white; font: bold 10pt \"Verdana\"; padding: 4px;"));
-    MakeWindowDraggableBy(title);
-    m_close = new QToolButton(this);
-    m_close->setObjectName(QStringLiteral("ImageButtonClose"));
-    m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    connect(m_close, &QToolButton::clicked, this, &dlgProcessOut::cxButton2Click);
-    titleRow->addWidget(title, 1);
-    titleRow->addWidget(m_close);
-    outer->addLayout(titleRow);
+    m_close = AddDialogTitleBar(this, outer, [this] { cxButton2Click(); }).close;
 
     auto* range = new QGroupBox(QStringLiteral("Data Set In Difference Mode"), this);
     range->setObjectName(QStringLiteral("grpDateRange"));
