@@ -1,5 +1,6 @@
 #include "app/StringUtils.h"
 #include "app/TransferChain.h"
+#include "app/frmMainMenu.h"
 #include "data/Connection.h"
 #include "log/EventLogTable.h"
 #include "log/LogService.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -174,6 +176,33 @@ TEST_F(TransferChainTest, RunEndedByAnErrorStopsTheChainAndIsLogged)
     // Upload did not run.
     EXPECT_EQ(records(LogKindUpload), QStringList());
     EXPECT_EQ(m_server.loginCount(), 0);
+}
+
+TEST_F(TransferChainTest, TheMainWindowRunsOneChainAtATime)
+{
+    m_installation.values().commandLine.regions = {q("NORTH")};
+    frmMainMenu window(m_installation.context());
+    window.show();
+    bool checked = false;
+    // Fires while the send-out lets the window handle events.
+    QTimer::singleShot(0, &window, [&] {
+        checked = true;
+        EXPECT_TRUE(window.chainRunning());
+        window.ImageBtn1x3Click(Caller::User);
+        window.Panel0x2Click(MenuRow::SetupTools);
+        window.ImageButtonCloseClick(Caller::User);
+    });
+
+    window.ImageBtn1x2Click(Caller::User);
+
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(window.chainRunning());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(stationsOnServer(), QStringList{q("N1")});
+    EXPECT_EQ(JobExitCode(window.lastChain()), 0);
+    EXPECT_EQ(records(m_installation.context().database->logTable(), LogKindDownload), QStringList());
+    // Neither the close question nor Setup Tools came up.
+    EXPECT_EQ(m_installation.messages().texts(), QStringList());
 }
 
 // The built program run as a task planner runs it: no display, its installation in TARNWICK_HOME.
