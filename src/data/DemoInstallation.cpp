@@ -80,6 +80,22 @@ void writeSettings(const DemoInstallationOptions& options, const QString& pollin
     ini.writeString(ftp, QStringLiteral("USE_TLS"), options.ftpTls ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+// The point-of-sale programs' own setup files, which the head office's setup jobs (SETUPX, BARCOD,
+// SCALEX) send to the stores from the start folder.
+void writeSetupFiles(const QString& folder, const QString& site)
+{
+    const QList<std::pair<const char*, QByteArray>> files = {
+        {"Setup.ini", "[GENERAL]\r\nSTORE=" + site.toUtf8() + "\r\nCOUNTERS=3\r\nRECEIPT_COPIES=1\r\n"},
+        {"Barcode.ini", QByteArray("[BARCODE]\r\nPREFIX_WEIGHT=21\r\nPREFIX_PRICE=22\r\nCHECK_DIGIT=Y\r\n")},
+        {"Scale.ini", QByteArray("[SCALE]\r\nPORT=COM2\r\nBAUD=9600\r\nDECIMALS=3\r\n")},
+    };
+    for (const auto& [name, text] : files) {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            throw DatabaseError(QStringLiteral("Cannot write ") + file.fileName());
+    }
+}
+
 } // namespace
 
 void MakeDemoInstallation(const DemoInstallationOptions& options)
@@ -93,6 +109,7 @@ void MakeDemoInstallation(const DemoInstallationOptions& options)
 
     writeIdentity(options.folder, options.site);
     writeSettings(options, pollingFolder);
+    writeSetupFiles(options.folder, options.site);
     ProfileFile settings(folder.filePath(QStringLiteral("Tarnwick.ini")));
     const DatabaseLogin login = ReadDatabaseLogin(settings);
 

@@ -46,11 +46,6 @@ protected:
     static void SetUpTestSuite()
     {
         s_demo = new DemoSendOut(QStringLiteral("HQ"));
-        // The setup file of S01's SETUPX job travels beside the databases.
-        QFile setup(s_demo->startFolder() + QStringLiteral("/Setup.ini"));
-        if (setup.open(QIODevice::WriteOnly))
-            setup.write("[GENERAL]\nSTORE=S01\n");
-        setup.close();
         s_ran = s_demo->sendOut({Station});
     }
     static void TearDownTestSuite()
@@ -88,7 +83,8 @@ TEST_F(DemoPackageToolsTest, unzipTestsThePackageWithoutErrors)
     const ToolOutput output = runTool(unzip, {QStringLiteral("-t"), package()});
     EXPECT_EQ(output.exitCode, 0) << output.text.toStdString();
     EXPECT_TRUE(output.text.contains(QStringLiteral("No errors detected"))) << output.text.toStdString();
-    for (const char* name : {"ZeroApp.FDB", "ZeroSys.FDB", "ZeroStk.FDB", "ZeroHis.FDB", "Setup.ini"})
+    for (const char* name : {"ZeroApp.FDB", "ZeroSys.FDB", "ZeroStk.FDB", "ZeroHis.FDB", "Setup.ini", "Barcode.ini",
+                             "Scale.ini"})
         EXPECT_TRUE(output.text.contains(QStringLiteral("testing: ") + QString::fromLatin1(name)))
             << name << "\n" << output.text.toStdString();
 }

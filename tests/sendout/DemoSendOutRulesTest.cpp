@@ -74,7 +74,7 @@ TEST(DemoRemoteSendOutTest, sendsNoApplicationDataAndOfTheSystemJobsOnlyItsOwnTi
         addJob(demo, HQ, code, "A");
 
     ASSERT_TRUE(demo.sendOut({HQ}));
-    EXPECT_EQ(demo.errorRecords(), QStringList());
+    EXPECT_EQ(demo.errorRecords().join(QLatin1Char('\n')).toStdString(), "");
     const QString work = demo.processFolder(HQ);
     for (const char* table : {"MAS_USER", "MAS_USER_STORE", "MAS_STOCK", "MAS_STOCK_PRICE", "MAS_BRAND"})
         EXPECT_EQ(demo.zeroRows(work, "ZeroApp.FDB", s(table)), 0) << table;
@@ -122,7 +122,7 @@ TEST(DemoHeadOfficeSendOutTest, aSetupFileJobCopiesTheFileIntoTheWorkFolder)
     setup.close();
 
     ASSERT_TRUE(demo.sendOut({S01}));
-    EXPECT_EQ(demo.errorRecords(), QStringList());
+    EXPECT_EQ(demo.errorRecords().join(QLatin1Char('\n')).toStdString(), "");
     const QString copied = demo.processFolder(S01) + s("/Setup.ini");
     QFile file(copied);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -154,7 +154,7 @@ TEST_P(DemoRegionTest, sendsTheWholeTableOrNothing)
                                      SqlDate(demo.day().addDays(-c.updatedDaysAgo)) + s(" WHERE M_FILE = 'REGION'"));
 
     ASSERT_TRUE(demo.sendOut({S01}));
-    EXPECT_EQ(demo.errorRecords(), QStringList());
+    EXPECT_EQ(demo.errorRecords().join(QLatin1Char('\n')).toStdString(), "");
     const int regions = demo.count("QDBStore", s("SELECT COUNT(*) FROM MAS_REGION"));
     ASSERT_GT(regions, 0);
     EXPECT_EQ(demo.zeroRows(demo.processFolder(S01), "ZeroSys.FDB", s("MAS_REGION")), c.sent ? regions : 0);
@@ -195,7 +195,7 @@ TEST_P(DemoBrandTest, sendsTheWholeTableOrNothing)
                                      SqlDate(demo.day().addDays(-c.updatedDaysAgo)) + s(" WHERE M_FILE = 'BRANDX'"));
 
     ASSERT_TRUE(demo.sendOut({S01}));
-    EXPECT_EQ(demo.errorRecords(), QStringList());
+    EXPECT_EQ(demo.errorRecords().join(QLatin1Char('\n')).toStdString(), "");
     const int brands = demo.count("QDBData", s("SELECT COUNT(*) FROM MAS_BRAND"));
     ASSERT_GT(brands, 0);
     EXPECT_EQ(demo.zeroRows(demo.processFolder(S01), "ZeroApp.FDB", s("MAS_BRAND")), c.sent ? brands : 0);
@@ -214,7 +214,7 @@ TEST(DemoHeadOfficeSendOutTest, usersTravelWithTheirStores)
     DemoSendOut demo(HQ);
     keepOnlyJobs(demo, S01, {s("USERXX")});
     ASSERT_TRUE(demo.sendOut({S01}));
-    EXPECT_EQ(demo.errorRecords(), QStringList());
+    EXPECT_EQ(demo.errorRecords().join(QLatin1Char('\n')).toStdString(), "");
 
     const int users = demo.count("QDBData", s("SELECT COUNT(*) FROM MAS_USER"));
     const int userStores = demo.count("QDBData", s("SELECT COUNT(*) FROM MAS_USER_STORE"));
@@ -251,7 +251,7 @@ TEST_P(DemoStockItemTest, sendsTheChangedItemsWithTheirRows)
     demo.ini().writeString(s("GENERAL"), s("SUPPLIER_LINK"), c.supplierLink ? s("Y") : QString());
 
     ASSERT_TRUE(demo.sendOut({station}));
-    EXPECT_EQ(demo.errorRecords(), QStringList());
+    EXPECT_EQ(demo.errorRecords().join(QLatin1Char('\n')).toStdString(), "");
 
     const QString changed = s("M_UPDATE >= ") + SqlDate(demo.defaultFrom()) + s(" AND M_UPDATE <= ") +
                             SqlDate(demo.day().addDays(1));
@@ -316,7 +316,7 @@ TEST_F(DemoSalesTest, withNoTableSwitchOnNothingIsSentNorLogged)
     for (const char* key : SalesSwitches)
         m_demo.ini().writeBool(s("SALES_TRANSACTION"), s(key), false);
     ASSERT_TRUE(m_demo.sendOut({RC1}, from()));
-    EXPECT_EQ(m_demo.errorRecords(), QStringList());
+    EXPECT_EQ(m_demo.errorRecords().join(QLatin1Char('\n')).toStdString(), "");
     for (const RecordingLogService::Entry& entry : m_demo.log().entries())
         EXPECT_FALSE(entry.description.startsWith(s("Sales Transaction"))) << entry.description.toStdString();
     for (const char* table : SalesSwitches)
@@ -327,7 +327,7 @@ TEST_F(DemoSalesTest, withNoTableSwitchOnNothingIsSentNorLogged)
 TEST_F(DemoSalesTest, anInformationCenterGetsTheOtherStoresSalesAndTheOwnDetails)
 {
     ASSERT_TRUE(m_demo.sendOut({RC1}, from()));
-    EXPECT_EQ(m_demo.errorRecords(), QStringList());
+    EXPECT_EQ(m_demo.errorRecords().join(QLatin1Char('\n')).toStdString(), "");
 
     struct Table
     {
@@ -350,8 +350,9 @@ TEST_F(DemoSalesTest, anInformationCenterGetsTheOtherStoresSalesAndTheOwnDetails
         const QString other = t.ownStore ? s(t.store) + s(" <> 'HQ'") : own;
         const int expected = m_demo.count("QDBStock", s("SELECT COUNT(*) FROM ") + s(t.table) + s(" WHERE ") + stores +
                                                           s(" AND ") + closedInRange(t.closeDate));
-        if (s(t.table) != s("POS_TRANSVOID") && s(t.table) != s("POS_SUBDTL"))
+        if (s(t.table) != s("POS_TRANSVOID") && s(t.table) != s("POS_SUBDTL")) {
             EXPECT_GT(expected, 0) << t.table;
+        }
         EXPECT_EQ(m_demo.zeroRows(work, "ZeroStk.FDB", s(t.table)), expected) << t.table;
         EXPECT_EQ(m_demo.zeroRows(work, "ZeroStk.FDB", s(t.table), other), 0) << t.table;
     }
@@ -382,8 +383,8 @@ TEST(DemoWholeSendOutTest, everyStationGetsItsPackageWithTheExpectedRows)
         else
             unexpected << entry.store + s(" | ") + entry.description + s(" | ") + entry.message;
     }
-    EXPECT_EQ(unexpected, QStringList());
-    EXPECT_EQ(doubleLinks, (QStringList{s("S01"), s("S02"), s("S03")}));
+    EXPECT_EQ(unexpected.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(doubleLinks.join(QLatin1Char(' ')).toStdString(), "S01 S02 S03");
 
     // S05 does not send out (direction "F").
     EXPECT_FALSE(QFileInfo::exists(demo.packagePath(s("S05"))));

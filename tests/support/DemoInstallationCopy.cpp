@@ -19,12 +19,12 @@ namespace tarnwick::test {
 
 namespace {
 
-// Changes whenever a schema or demo script changes, and every day (the demo's rows are dated from
+// Changes whenever a schema or demo script or the demo's maker changes, and every day (the demo's rows are dated from
 // the day they were made).
 QString demoKey(const QString& site, const QDate& day)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(QByteArrayLiteral("small demo 1\n"));
+    hash.addData(QByteArrayLiteral("small demo\n"));
     hash.addData(site.toUtf8());
     hash.addData(day.toString(Qt::ISODate).toUtf8());
     QStringList files;
@@ -33,6 +33,7 @@ QString demoKey(const QString& site, const QDate& day)
     while (it.hasNext())
         files << it.next();
     files.sort();
+    files << QStringLiteral(TARNWICK_SOURCE_DIR "/src/data/DemoInstallation.cpp");
     for (const QString& path : files) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
