@@ -170,7 +170,8 @@ int main(int argc, char** argv)
             options.small = small;
             MakeDemoInstallation(options);
         }
-        const QString work = headOffice + QStringLiteral("/Data/Tarnwick/Out/") + station + QStringLiteral("/Process");
+        const QString work =
+            headOffice + QStringLiteral("/Data/Tarnwick/Out/") + station + QStringLiteral("/Process");
         sendOut(headOffice, station);
 
         qint64 total = 0;
@@ -198,11 +199,11 @@ int main(int argc, char** argv)
                     throw std::runtime_error("zip failed: " + process.readAllStandardError().toStdString());
             });
         }
-        std::printf("Best of %d: WriteTransferPackage %.3f s wall (%.3f s cpu), %.1f MB | zip -1 -r %.3f s wall "
-                    "(%.3f s cpu), %.1f MB | ratio %.2f wall, %.2f cpu (goal <= 1.1)\n",
-                    repeat, writer.wall, writer.cpu, QFileInfo(ours).size() / 1048576.0, infoZip.wall,
-                    infoZip.cpu, QFileInfo(theirs).size() / 1048576.0, writer.wall / infoZip.wall,
-                    writer.cpu / infoZip.cpu);
+        std::printf(
+            "Best of %d: WriteTransferPackage %.3f s wall (%.3f s cpu), %.1f MB | zip -1 -r %.3f s wall "
+            "(%.3f s cpu), %.1f MB | ratio %.2f wall, %.2f cpu (goal <= 1.1)\n",
+            repeat, writer.wall, writer.cpu, QFileInfo(ours).size() / 1048576.0, infoZip.wall, infoZip.cpu,
+            QFileInfo(theirs).size() / 1048576.0, writer.wall / infoZip.wall, writer.cpu / infoZip.cpu);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

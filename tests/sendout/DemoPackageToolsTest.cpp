@@ -83,10 +83,11 @@ TEST_F(DemoPackageToolsTest, unzipTestsThePackageWithoutErrors)
     const ToolOutput output = runTool(unzip, {QStringLiteral("-t"), package()});
     EXPECT_EQ(output.exitCode, 0) << output.text.toStdString();
     EXPECT_TRUE(output.text.contains(QStringLiteral("No errors detected"))) << output.text.toStdString();
-    for (const char* name : {"ZeroApp.FDB", "ZeroSys.FDB", "ZeroStk.FDB", "ZeroHis.FDB", "Setup.ini", "Barcode.ini",
-                             "Scale.ini"})
+    for (const char* name : {"ZeroApp.FDB", "ZeroSys.FDB", "ZeroStk.FDB", "ZeroHis.FDB", "Setup.ini",
+                             "Barcode.ini", "Scale.ini"})
         EXPECT_TRUE(output.text.contains(QStringLiteral("testing: ") + QString::fromLatin1(name)))
-            << name << "\n" << output.text.toStdString();
+            << name << "\n"
+            << output.text.toStdString();
 }
 
 TEST_F(DemoPackageToolsTest, zipinfoShowsFastDeflateForEveryEntryAndNoZip64)
@@ -106,7 +107,8 @@ TEST_F(DemoPackageToolsTest, zipinfoShowsFastDeflateForEveryEntryAndNoZip64)
         }
         return found;
     };
-    const int entries = int(QDir(s_demo->processFolder(Station)).entryList(QDir::Files | QDir::Hidden).size());
+    const int entries =
+        int(QDir(s_demo->processFolder(Station)).entryList(QDir::Files | QDir::Hidden).size());
     EXPECT_EQ(values(QStringLiteral("compression method")),
               QStringList(qsizetype(entries), QStringLiteral("deflated")));
     EXPECT_EQ(values(QStringLiteral("compression sub-type (deflation)")),
@@ -146,22 +148,23 @@ TEST_F(DemoPackageToolsTest, isqlOpensTheUnpackedZeroStockDatabaseAndFindsTheSta
         GTEST_SKIP() << "isql-fb is not installed (Debian package firebird3.0-utils)";
 
     TempFolder unpacked;
-    const ToolOutput extracted = runTool(unzip, {QStringLiteral("-q"), package(), QStringLiteral("-d"), unpacked.path()});
+    const ToolOutput extracted =
+        runTool(unzip, {QStringLiteral("-q"), package(), QStringLiteral("-d"), unpacked.path()});
     ASSERT_EQ(extracted.exitCode, 0) << extracted.text.toStdString();
 
     // isql runs the engine embedded, like this process: the engine root and lock folder of the
     // environment are the ones this process uses, so both may hold the file at once.
-    const QString script = unpacked.write(
-        QStringLiteral("count.sql"),
-        "SET LIST ON;\n"
-        "SELECT COUNT(*) AS STATION_TABLES FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN "
-        "('POL_STATION', 'POL_STATION_ADD', 'POL_STATION_JOB');\n"
-        "SELECT COUNT(*) AS POL_STATION_ROWS FROM POL_STATION;\n"
-        "SELECT COUNT(*) AS POL_STATION_ADD_ROWS FROM POL_STATION_ADD;\n"
-        "SELECT COUNT(*) AS POL_STATION_JOB_ROWS FROM POL_STATION_JOB;\n");
+    const QString script =
+        unpacked.write(QStringLiteral("count.sql"),
+                       "SET LIST ON;\n"
+                       "SELECT COUNT(*) AS STATION_TABLES FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN "
+                       "('POL_STATION', 'POL_STATION_ADD', 'POL_STATION_JOB');\n"
+                       "SELECT COUNT(*) AS POL_STATION_ROWS FROM POL_STATION;\n"
+                       "SELECT COUNT(*) AS POL_STATION_ADD_ROWS FROM POL_STATION_ADD;\n"
+                       "SELECT COUNT(*) AS POL_STATION_JOB_ROWS FROM POL_STATION_JOB;\n");
     const ToolOutput output =
-        runTool(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("CONZWL"), QStringLiteral("-i"),
-                       script, unpacked.filePath(QStringLiteral("ZeroStk.FDB"))});
+        runTool(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("CONZWL"),
+                       QStringLiteral("-i"), script, unpacked.filePath(QStringLiteral("ZeroStk.FDB"))});
     ASSERT_EQ(output.exitCode, 0) << output.text.toStdString();
 
     const auto value = [&](const char* name) {
@@ -172,7 +175,8 @@ TEST_F(DemoPackageToolsTest, isqlOpensTheUnpackedZeroStockDatabaseAndFindsTheSta
     };
     EXPECT_EQ(value("STATION_TABLES"), 3) << output.text.toStdString();
     // The package carries the head office's whole station tables.
-    EXPECT_EQ(value("POL_STATION_ROWS"), s_demo->count("QDBStock", QStringLiteral("SELECT COUNT(*) FROM POL_STATION")));
+    EXPECT_EQ(value("POL_STATION_ROWS"),
+              s_demo->count("QDBStock", QStringLiteral("SELECT COUNT(*) FROM POL_STATION")));
     EXPECT_EQ(value("POL_STATION_ADD_ROWS"),
               s_demo->count("QDBStock", QStringLiteral("SELECT COUNT(*) FROM POL_STATION_ADD")));
     EXPECT_EQ(value("POL_STATION_JOB_ROWS"),

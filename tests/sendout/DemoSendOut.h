@@ -29,8 +29,7 @@ class DemoSendOut
 {
 public:
     explicit DemoSendOut(const QString& site)
-        : m_day(CopySmallDemoInstallation(site, m_folder.path())),
-          m_clock(QDateTime(m_day, QTime(10, 0))),
+        : m_day(CopySmallDemoInstallation(site, m_folder.path())), m_clock(QDateTime(m_day, QTime(10, 0))),
           m_values(LoadProgramValues(m_folder.path(), {}))
     {
         m_context = std::make_unique<AppContext>(AppContext{m_values, m_messages, m_clock});
@@ -98,7 +97,8 @@ public:
     int zeroRows(const QString& folder, const char* file, const QString& table, const QString& where = {})
     {
         Connection connection(QStringLiteral("probe"));
-        connection.setParams(m_database->connectionParams(folder + QLatin1Char('/') + QString::fromLatin1(file)));
+        connection.setParams(
+            m_database->connectionParams(folder + QLatin1Char('/') + QString::fromLatin1(file)));
         try {
             Query query(connection, QStringLiteral("SELECT COUNT(*) FROM ") + table +
                                         (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));

@@ -44,22 +44,24 @@ void addJob(DemoSendOut& demo, const QString& station, const char* code, const c
     const CatalogJob* job = FindCatalogJob(s(code));
     ASSERT_NE(job, nullptr) << code;
     const StationJobRow row = JobRowFor(station, *job, s(mode));
-    demo.execute("QDBStock",
-                 s("INSERT INTO POL_STATION_JOB (P_STORE, P_FILE, P_TYPE, P_TABLE, P_FILENO, P_DESC, P_STATUS) "
-                   "VALUES (") +
-                     QuotedSql(row.store) + s(", ") + QuotedSql(row.file) + s(", ") + QuotedSql(row.type) + s(", ") +
-                     QuotedSql(row.table) + s(", ") + QString::number(row.fileNumber) + s(", ") +
-                     QuotedSql(row.description) + s(", ") + QuotedSql(row.status) + s(")"));
+    demo.execute(
+        "QDBStock",
+        s("INSERT INTO POL_STATION_JOB (P_STORE, P_FILE, P_TYPE, P_TABLE, P_FILENO, P_DESC, P_STATUS) "
+          "VALUES (") +
+            QuotedSql(row.store) + s(", ") + QuotedSql(row.file) + s(", ") + QuotedSql(row.type) + s(", ") +
+            QuotedSql(row.table) + s(", ") + QString::number(row.fileNumber) + s(", ") +
+            QuotedSql(row.description) + s(", ") + QuotedSql(row.status) + s(")"));
 }
 
 void setJobMode(DemoSendOut& demo, const QString& station, const char* code, const char* mode)
 {
     demo.execute("QDBStock", s("UPDATE POL_STATION_JOB SET P_STATUS = ") + QuotedSql(s(mode)) +
-                                 s(" WHERE P_STORE = ") + QuotedSql(station) + s(" AND P_FILE = ") + QuotedSql(s(code)));
+                                 s(" WHERE P_STORE = ") + QuotedSql(station) + s(" AND P_FILE = ") +
+                                 QuotedSql(s(code)));
 }
 
-const char* const SalesSwitches[] = {"POS_SALES",     "POS_SALESDTL",  "POS_PAYMENT", "POS_CLOSEINFO",
-                                     "POS_PAYSUMM",   "POS_TRANSVOID", "POS_SUBDTL"};
+const char* const SalesSwitches[] = {"POS_SALES",   "POS_SALESDTL",  "POS_PAYMENT", "POS_CLOSEINFO",
+                                     "POS_PAYSUMM", "POS_TRANSVOID", "POS_SUBDTL"};
 
 // ---------------------------------------------------------------------------------------------
 // The remote store S01 sending to its main store.
@@ -84,7 +86,8 @@ TEST(DemoRemoteSendOutTest, sendsNoApplicationDataAndOfTheSystemJobsOnlyItsOwnTi
     // The time log of the last days (Difference mode), of the own store only.
     const QString range = s(" A_DATE >= ") + SqlDate(demo.defaultFrom()) + s(" AND A_DATE <= ") +
                           SqlDate(demo.day().addDays(1));
-    const int own = demo.count("QDBStore", s("SELECT COUNT(*) FROM TMS_LOG WHERE A_STORE = 'S01' AND") + range);
+    const int own =
+        demo.count("QDBStore", s("SELECT COUNT(*) FROM TMS_LOG WHERE A_STORE = 'S01' AND") + range);
     ASSERT_GT(own, 0);
     ASSERT_LT(own, demo.count("QDBStore", s("SELECT COUNT(*) FROM TMS_LOG")));
     EXPECT_EQ(demo.zeroRows(work, "ZeroSys.FDB", s("TMS_LOG")), own);
@@ -151,7 +154,8 @@ TEST_P(DemoRegionTest, sendsTheWholeTableOrNothing)
         demo.execute("QDBStock", s("DELETE FROM MAS_DATE_UPDATE WHERE M_FILE = 'REGION'"));
     else
         demo.execute("QDBStock", s("UPDATE MAS_DATE_UPDATE SET M_UPDATE = ") +
-                                     SqlDate(demo.day().addDays(-c.updatedDaysAgo)) + s(" WHERE M_FILE = 'REGION'"));
+                                     SqlDate(demo.day().addDays(-c.updatedDaysAgo)) +
+                                     s(" WHERE M_FILE = 'REGION'"));
 
     ASSERT_TRUE(demo.sendOut({S01}));
     EXPECT_EQ(demo.errorRecords().join(QLatin1Char('\n')).toStdString(), "");
@@ -192,7 +196,8 @@ TEST_P(DemoBrandTest, sendsTheWholeTableOrNothing)
         demo.execute("QDBStock", s("DELETE FROM MAS_DATE_UPDATE WHERE M_FILE = 'BRANDX'"));
     else
         demo.execute("QDBStock", s("UPDATE MAS_DATE_UPDATE SET M_UPDATE = ") +
-                                     SqlDate(demo.day().addDays(-c.updatedDaysAgo)) + s(" WHERE M_FILE = 'BRANDX'"));
+                                     SqlDate(demo.day().addDays(-c.updatedDaysAgo)) +
+                                     s(" WHERE M_FILE = 'BRANDX'"));
 
     ASSERT_TRUE(demo.sendOut({S01}));
     EXPECT_EQ(demo.errorRecords().join(QLatin1Char('\n')).toStdString(), "");
@@ -224,7 +229,8 @@ TEST(DemoHeadOfficeSendOutTest, usersTravelWithTheirStores)
     EXPECT_EQ(demo.zeroRows(work, "ZeroApp.FDB", s("MAS_USER")), users);
     EXPECT_EQ(demo.zeroRows(work, "ZeroApp.FDB", s("MAS_USER_STORE")), userStores);
     EXPECT_EQ(demo.recordsFor(S01, s("MAS_USER")), QStringList{s("User Maintenance (%1)").arg(users)});
-    EXPECT_EQ(demo.recordsFor(S01, s("MAS_USER_STORE")), QStringList{s("User Maintenance (%1)").arg(userStores)});
+    EXPECT_EQ(demo.recordsFor(S01, s("MAS_USER_STORE")),
+              QStringList{s("User Maintenance (%1)").arg(userStores)});
 }
 
 // STOCKX in Difference mode: the items changed in the range, their rows in the child tables, and
@@ -255,7 +261,8 @@ TEST_P(DemoStockItemTest, sendsTheChangedItemsWithTheirRows)
 
     const QString changed = s("M_UPDATE >= ") + SqlDate(demo.defaultFrom()) + s(" AND M_UPDATE <= ") +
                             SqlDate(demo.day().addDays(1));
-    const QString ofChanged = s("M_PLULINKID IN (SELECT M_PLULINKID FROM MAS_STOCK WHERE ") + changed + s(")");
+    const QString ofChanged =
+        s("M_PLULINKID IN (SELECT M_PLULINKID FROM MAS_STOCK WHERE ") + changed + s(")");
     const auto source = [&](const QString& table, const QString& where) {
         return demo.count("QDBData", s("SELECT COUNT(*) FROM ") + table +
                                          (where.isEmpty() ? QString() : s(" WHERE ") + where));
@@ -284,13 +291,12 @@ TEST_P(DemoStockItemTest, sendsTheChangedItemsWithTheirRows)
     EXPECT_EQ(sent("MAS_STOCK_PRICE", s("NOT ") + levels), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PriceLevels, DemoStockItemTest,
-    ::testing::Values(StockCase{"OwnLevel", "S01", "'NORM'", false},
-                      StockCase{"OwnAndMainLevel", "S02", "'NORM','EM'", false},
-                      StockCase{"SelectedLevels", "S03", "'NORM','EM','DEAL'", false},
-                      StockCase{"OwnLevelWithSupplierLink", "S01", "'NORM'", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PriceLevels, DemoStockItemTest,
+                         ::testing::Values(StockCase{"OwnLevel", "S01", "'NORM'", false},
+                                           StockCase{"OwnAndMainLevel", "S02", "'NORM','EM'", false},
+                                           StockCase{"SelectedLevels", "S03", "'NORM','EM','DEAL'", false},
+                                           StockCase{"OwnLevelWithSupplierLink", "S01", "'NORM'", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Sales to the information-center station RC1 (store type "3").
@@ -348,8 +354,8 @@ TEST_F(DemoSalesTest, anInformationCenterGetsTheOtherStoresSalesAndTheOwnDetails
         const QString own = s(t.store) + s(" = 'HQ'");
         const QString stores = t.ownStore ? own : s(t.store) + s(" <> 'HQ'");
         const QString other = t.ownStore ? s(t.store) + s(" <> 'HQ'") : own;
-        const int expected = m_demo.count("QDBStock", s("SELECT COUNT(*) FROM ") + s(t.table) + s(" WHERE ") + stores +
-                                                          s(" AND ") + closedInRange(t.closeDate));
+        const int expected = m_demo.count("QDBStock", s("SELECT COUNT(*) FROM ") + s(t.table) + s(" WHERE ") +
+                                                          stores + s(" AND ") + closedInRange(t.closeDate));
         if (s(t.table) != s("POS_TRANSVOID") && s(t.table) != s("POS_SUBDTL")) {
             EXPECT_GT(expected, 0) << t.table;
         }
@@ -415,8 +421,12 @@ TEST(DemoWholeSendOutTest, everyStationGetsItsPackageWithTheExpectedRows)
         {"S03", "ZeroApp.FDB", "MAS_MEASUREMENT_LINK", measurementLinks},
         {"S03", "ZeroStk.FDB", "POL_STATION_JOB", stock("SELECT COUNT(*) FROM POL_STATION_JOB")},
         {"RC1", "ZeroSys.FDB", "MAS_STORE", system("SELECT COUNT(*) FROM MAS_STORE")},
-        {"RC1", "ZeroStk.FDB", "POS_SALESDTL", stock("SELECT COUNT(*) FROM POS_SALESDTL WHERE SDTL_STORE = 'HQ' AND SDTL_CLOSEDATE >= CURRENT_DATE - 3")},
-        {"RC1", "ZeroStk.FDB", "POS_SALES", stock("SELECT COUNT(*) FROM POS_SALES WHERE SALES_STORE <> 'HQ' AND SALES_CLOSEDATE >= CURRENT_DATE - 3")},
+        {"RC1", "ZeroStk.FDB", "POS_SALESDTL",
+         stock("SELECT COUNT(*) FROM POS_SALESDTL WHERE SDTL_STORE = 'HQ' AND SDTL_CLOSEDATE >= CURRENT_DATE "
+               "- 3")},
+        {"RC1", "ZeroStk.FDB", "POS_SALES",
+         stock("SELECT COUNT(*) FROM POS_SALES WHERE SALES_STORE <> 'HQ' AND SALES_CLOSEDATE >= CURRENT_DATE "
+               "- 3")},
         {"RC1", "ZeroApp.FDB", "MAS_USER", 0},
     };
 

@@ -19,8 +19,8 @@ namespace tarnwick::test {
 
 namespace {
 
-// Changes whenever a schema or demo script or the demo's maker changes, and every day (the demo's rows are dated from
-// the day they were made).
+// Changes whenever a schema or demo script or the demo's maker changes, and every day (the demo's rows are
+// dated from the day they were made).
 QString demoKey(const QString& site, const QDate& day)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -83,9 +83,17 @@ QDate CopySmallDemoInstallation(const QString& site, const QString& folder)
         if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(made).constData()) != 0)
             QDir(building).removeRecursively();
     }
+    // Demos of earlier days or scripts are of no further use.
+    for (const QFileInfo& old :
+         QDir(cache).entryInfoList({site + QStringLiteral("-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (old.absoluteFilePath() != QFileInfo(made).absoluteFilePath() &&
+            !old.fileName().contains(QLatin1Char('.')))
+            QDir(old.absoluteFilePath()).removeRecursively();
+    }
     copyTree(made, folder);
     ProfileFile ini(folder + QStringLiteral("/Tarnwick.ini"));
-    ini.writeString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"), folder + QStringLiteral("/Data/Tarnwick"));
+    ini.writeString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"),
+                    folder + QStringLiteral("/Data/Tarnwick"));
     return day;
 }
 
