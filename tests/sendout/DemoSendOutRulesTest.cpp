@@ -74,6 +74,11 @@ TEST(DemoRemoteSendOutTest, sendsNoApplicationDataAndOfTheSystemJobsOnlyItsOwnTi
         addJob(demo, HQ, code, "A");
     for (const char* code : {"REGION", "STOREX", "EMPLOY"})
         addJob(demo, HQ, code, "A");
+    // A row of another store in the own time log, as a kiosk served by this store would leave.
+    demo.execute("QDBStore",
+                 s("INSERT INTO TMS_LOG (A_STORE, A_EMPLOYEE, A_DATE, A_SEQNO, A_SHIFT, A_BREAK_MIN, "
+                   "A_HOURS, A_OVERTIME) VALUES ('S04', 'S04E01', ") +
+                     SqlDate(demo.day()) + s(", 1, 'AM', 60, 8, 0)"));
 
     ASSERT_TRUE(demo.sendOut({HQ}));
     EXPECT_EQ(demo.errorRecords().join(QLatin1Char('\n')).toStdString(), "");
