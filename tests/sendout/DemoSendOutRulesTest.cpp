@@ -401,6 +401,10 @@ TEST(DemoWholeSendOutTest, everyStationGetsItsPackageWithTheExpectedRows)
     EXPECT_FALSE(QFileInfo::exists(demo.packagePath(s("S05"))));
 
     const auto stock = [&](const char* sql) { return demo.count("QDBStock", s(sql)); };
+    // Rows closed from Date From on: nothing of the demo is dated after Date To.
+    const auto stockFrom = [&](const char* sql) {
+        return demo.count("QDBStock", s(sql) + SqlDate(demo.defaultFrom()));
+    };
     const auto data = [&](const char* sql) { return demo.count("QDBData", s(sql)); };
     const auto system = [&](const char* sql) { return demo.count("QDBStore", s(sql)); };
     const int measurementLinks = data("SELECT COUNT(*) FROM MAS_MEASUREMENT_LINK");
@@ -427,11 +431,9 @@ TEST(DemoWholeSendOutTest, everyStationGetsItsPackageWithTheExpectedRows)
         {"S03", "ZeroStk.FDB", "POL_STATION_JOB", stock("SELECT COUNT(*) FROM POL_STATION_JOB")},
         {"RC1", "ZeroSys.FDB", "MAS_STORE", system("SELECT COUNT(*) FROM MAS_STORE")},
         {"RC1", "ZeroStk.FDB", "POS_SALESDTL",
-         stock("SELECT COUNT(*) FROM POS_SALESDTL WHERE SDTL_STORE = 'HQ' AND SDTL_CLOSEDATE >= CURRENT_DATE "
-               "- 3")},
+         stockFrom("SELECT COUNT(*) FROM POS_SALESDTL WHERE SDTL_STORE = 'HQ' AND SDTL_CLOSEDATE >= ")},
         {"RC1", "ZeroStk.FDB", "POS_SALES",
-         stock("SELECT COUNT(*) FROM POS_SALES WHERE SALES_STORE <> 'HQ' AND SALES_CLOSEDATE >= CURRENT_DATE "
-               "- 3")},
+         stockFrom("SELECT COUNT(*) FROM POS_SALES WHERE SALES_STORE <> 'HQ' AND SALES_CLOSEDATE >= ")},
         {"RC1", "ZeroApp.FDB", "MAS_USER", 0},
     };
 
