@@ -80,20 +80,20 @@ void writeSettings(const DemoInstallationOptions& options, const QString& pollin
     ini.writeString(ftp, QStringLiteral("USE_TLS"), options.ftpTls ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-// The point-of-sale's own setup files, which the head office hands on to its stations.
+// The point-of-sale programs' own setup files, which the head office's setup jobs (SETUPX, BARCOD,
+// SCALEX) send to the stores from the start folder.
 void writeSetupFiles(const QString& folder, const QString& site)
 {
-    const QDir dir(folder);
-    ProfileFile setup(dir.filePath(QStringLiteral("Setup.ini")));
-    setup.writeString(QStringLiteral("GENERAL"), QStringLiteral("COMPANY"), QStringLiteral("Tarnwick Demo Retail"));
-    setup.writeString(QStringLiteral("GENERAL"), QStringLiteral("CURRENCY"), QStringLiteral("DLR"));
-    setup.writeString(QStringLiteral("RECEIPT"), QStringLiteral("FOOTER"), QStringLiteral("Thank you - ") + site);
-    ProfileFile barcode(dir.filePath(QStringLiteral("Barcode.ini")));
-    barcode.writeString(QStringLiteral("BARCODE"), QStringLiteral("PREFIX_WEIGHT"), QStringLiteral("21"));
-    barcode.writeString(QStringLiteral("BARCODE"), QStringLiteral("CHECK_DIGIT"), QStringLiteral("1"));
-    ProfileFile scale(dir.filePath(QStringLiteral("Scale.ini")));
-    scale.writeString(QStringLiteral("SCALE"), QStringLiteral("PORT"), QStringLiteral("COM1"));
-    scale.writeString(QStringLiteral("SCALE"), QStringLiteral("DECIMALS"), QStringLiteral("3"));
+    const QList<std::pair<const char*, QByteArray>> files = {
+        {"Setup.ini", "[GENERAL]\r\nSTORE=" + site.toUtf8() + "\r\nCOUNTERS=3\r\nRECEIPT_COPIES=1\r\n"},
+        {"Barcode.ini", QByteArray("[BARCODE]\r\nPREFIX_WEIGHT=21\r\nPREFIX_PRICE=22\r\nCHECK_DIGIT=Y\r\n")},
+        {"Scale.ini", QByteArray("[SCALE]\r\nPORT=COM2\r\nBAUD=9600\r\nDECIMALS=3\r\n")},
+    };
+    for (const auto& [name, text] : files) {
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            throw DatabaseError(QStringLiteral("Cannot write ") + file.fileName());
+    }
 }
 
 } // namespace

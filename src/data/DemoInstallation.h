@@ -4,7 +4,8 @@
 
 namespace tarnwick {
 
-// A demo installation: a head office "HQ" or the remote store "S01", with both ini files, the four
+// A demo installation: a head office "HQ" or the remote store "S01", with both ini files, the
+// point-of-sale setup files (Setup.ini, Barcode.ini, Scale.ini), the four
 // point-of-sale databases filled by the schema's demo scripts, and the polling folder with the zero
 // templates. The FTP settings point both at the same server so they can exchange packages.
 struct DemoInstallationOptions

@@ -51,6 +51,9 @@ TEST(DemoInstallationTest, makesAHeadOfficeAndARemoteStoreThatOpenWithTheProgram
     EXPECT_EQ(scalar(database.QDBStock(), QStringLiteral("select count(*) from POL_STATION where P_STORE = 'S01'")).toInt(), 1);
     EXPECT_GT(scalar(database.QDBStock(), QStringLiteral("select count(*) from POL_STATION_JOB where P_STORE = 'S01'")).toInt(), 0);
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("HQ/Data/Tarnwick/ZeroApp.FDB"))));
+    // The setup files the head office's setup jobs send.
+    for (const char* name : {"Setup.ini", "Barcode.ini", "Scale.ini"})
+        EXPECT_GT(QFileInfo(folder.filePath(QStringLiteral("HQ/") + QString::fromLatin1(name))).size(), 0) << name;
 
     const ProgramValues store = LoadProgramValues(folder.filePath(QStringLiteral("S01")), {});
     EXPECT_FALSE(store.isMainStore());
