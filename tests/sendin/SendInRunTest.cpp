@@ -444,6 +444,20 @@ TEST_F(SendInRunTest, onlyTheJobsForTheOwnCodeRunInTypeOrder)
                            QStringLiteral("Stock Movement (0)"), QStringLiteral("Region Maintenance (1)")}));
 }
 
+// The range merge deletes from the package's work copy; cleaning up after those deletes would
+// cost more than they do, and the work copy is thrown away.
+TEST_F(SendInRunTest, packageDatabasesOpenWithoutGarbageCollection)
+{
+    const QString path =
+        TestInstallation::copySchemaDatabase(QStringLiteral("ZeroStk"), m_folder.filePath(QStringLiteral("ZeroStk.FDB")));
+    Connection package(QStringLiteral("dbFromStk"));
+    package.setParams(SendInRun::PackageConnectionParams(m_installation->database(), path));
+    EXPECT_EQ(RowsOf(package, QStringLiteral("SELECT MON$GARBAGE_COLLECTION FROM MON$ATTACHMENTS "
+                                             "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(package.params().user, m_installation->database().connectionParams(path).user);
+}
+
 TEST_F(SendInRunTest, aPackageWithoutItsHistoryDatabaseRunsNoJob)
 {
     auto package = regionPackage(QStringLiteral("N1"));
