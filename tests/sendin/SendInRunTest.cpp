@@ -200,10 +200,14 @@ protected:
     // Rows in a few local tables, so that a change to any of them would show.
     void seedLocalRows()
     {
+        ASSERT_TRUE(localTables().filter(QStringLiteral("MAS_REGION|LOCAL")).isEmpty());
         m_installation->execute(Sys, QStringLiteral("INSERT INTO MAS_REGION (M_CODE) VALUES ('LOCAL')"));
         m_installation->execute(Sys, QStringLiteral("INSERT INTO MAS_STORE (M_CODE) VALUES ('K01')"));
         m_installation->execute(QStringLiteral("QDBData"),
                                 QStringLiteral("INSERT INTO MAS_BRAND (M_CODE) VALUES ('B1')"));
+        // The snapshots see them.
+        ASSERT_EQ(localTables().filter(QStringLiteral("MAS_REGION|LOCAL")).size(), 1);
+        ASSERT_EQ(localTables().filter(QStringLiteral("MAS_BRAND|B1")).size(), 1);
     }
 
     TempFolder m_folder;
