@@ -206,12 +206,20 @@ int Bench(int megabytes, int rounds)
     login.password = password;
     const QString clientTarget = work.filePath(QStringLiteral("client.#CG"));
 
+    // The runs let Qt in the way a window's run does; counted, to show how often a transfer stops for it.
+    long eventLoopCalls = 0;
+    DriveRunHooks hooks;
+    hooks.processEvents = [&] {
+        ++eventLoopCalls;
+        QCoreApplication::processEvents();
+    };
+
     const auto runUpload = [&] {
         // The package that went to Sent comes back: no fresh copy whose writing would weigh on the read.
         if (!QFile::exists(files + Package))
             Require(QFile::rename(sent + Package, files + Package), "cannot put the package back");
         const double seconds = Seconds([&] {
-            UploadRun upload(context);
+            UploadRun upload(context, hooks);
             OneStation station(QStringLiteral("0001"));
             upload.RunUpload(station);
         });
@@ -224,7 +232,7 @@ int Bench(int megabytes, int rounds)
     const auto runDownload = [&] {
         QFile::remove(fetched);
         const double seconds = Seconds([&] {
-            DownloadRun download(context);
+            DownloadRun download(context, hooks);
             OneStation station(QStringLiteral("HQ"));
             download.RunDownload(station);
         });
@@ -295,6 +303,8 @@ int Bench(int megabytes, int rounds)
         std::printf("  %-22s %8.1f MB/s   curl %8.1f MB/s   ratio %.2f\n", what, rate(median(series.ours)),
                     rate(median(series.curl)), median(series.ratios));
     };
+    std::printf("  event-loop calls per run (upload and download): %ld\n",
+                eventLoopCalls / long(std::max<std::size_t>(1, up.ours.size() + down.ours.size())));
     line("upload run", up);
     line("download run", down);
     line("FTP client store", clientUp);

@@ -30,6 +30,7 @@
 #include "log/LogService.h"
 #include "sendin/ImportContext.h"
 #include "sendin/SalesImportRules.h"
+#include "sendin/SendInRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -259,7 +260,7 @@ int main(int argc, char** argv)
         Connection fromSys(QStringLiteral("dbFromSys"));
         Connection fromStk(QStringLiteral("dbFromStk"));
         Connection fromHis(QStringLiteral("dbFromHis"));
-        fromStk.setParams(params(workCopy));
+        fromStk.setParams(SendInRun::PackageConnectionParams(database, workCopy));
         const StationJobRow job{values.defaultStore,
                                 QStringLiteral("SLSTRN"),
                                 QStringLiteral("POS"),

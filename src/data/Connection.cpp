@@ -47,6 +47,8 @@ void Connection::open()
             dpb->insertString(status, isc_dpb_password, m_params.password.toUtf8().constData());
         if (m_params.pageBuffers > 0)
             dpb->insertInt(status, isc_dpb_num_buffers, m_params.pageBuffers);
+        if (m_params.noGarbageCollection)
+            dpb->insertTag(status, isc_dpb_no_garbage_collect);
         const QByteArray database = m_params.database.toUtf8();
         m_attachment = fb::master()->getDispatcher()->attachDatabase(
             status, database.constData(), dpb->getBufferLength(status), dpb->getBuffer(status));

@@ -25,6 +25,9 @@ struct ConnectionParams
     QString password;
     // Page cache of this attachment in pages; 0 keeps the database's own setting.
     int pageBuffers = 0;
+    // Leaves the record versions that deletes and updates leave behind to other attachments: for a
+    // work copy that is thrown away, cleaning them up is work for nothing.
+    bool noGarbageCollection = false;
 };
 
 // A named database connection. It opens when a table or query that names it is opened (or on

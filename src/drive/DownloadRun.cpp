@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
 namespace tarnwick {
 
 namespace {
@@ -20,16 +23,25 @@ const QString ErrorEnd = QStringLiteral(" Error End");
 
 } // namespace
 
-void FetchWhole(FtpClient& client, const QString& name, const QString& folder)
+void FetchWhole(FtpClient& client, const QString& name, const QString& folder, bool replaceExisting)
 {
     const QString target = folder + name;
     const QString context = QStringLiteral("Cannot fetch %1 into %2").arg(name, target);
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+    if (!replaceExisting && (QFileInfo::exists(target) || QFileInfo(target).isSymLink()))
         throw FtpError(FtpErrorKind::Other, context + QStringLiteral(": the local file exists already"));
     const QString part = folder + u'.' + name + QStringLiteral(".part");
     QFile::remove(part); // left behind by a run that was cut off
     client.fetchFile(name, part);
-    if (!QFile::rename(part, target)) {
+    // rename() puts the whole file in the place of an older one in one step (a link is replaced,
+    // not followed); without replacing, the name must still be free.
+    std::error_code failure;
+    if (replaceExisting) {
+        std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(),
+                                failure);
+    } else if (!QFile::rename(part, target)) {
+        failure = std::make_error_code(std::errc::file_exists);
+    }
+    if (failure) {
         QFile::remove(part);
         throw FtpError(FtpErrorKind::Other,
                        context + QStringLiteral(": the fetched file cannot take its name"));
@@ -124,15 +136,12 @@ void DownloadRun::downloadLine(FtpClient& client, const QString& store, const QS
             QStringLiteral("Downloading ... Unsafe name"));
         return;
     }
-    if (m_settings.replaceLocalFile && QFileInfo::exists(folder + name))
-        QFile::remove(folder + name);
-
     client.setTransferMode(FtpTransferMode::Binary);
     log.AddLogRecord(store, LogKindDownload, LogNormal, folder + name,
                      QStringLiteral("Downloading ... ") + name);
     bool fetched = false;
     try {
-        FetchWhole(client, name, folder);
+        FetchWhole(client, name, folder, m_settings.replaceLocalFile);
         fetched = true;
     } catch (const FtpError& error) {
         log.AddLogRecord(store, LogKindDownload, LogError, error.message(),

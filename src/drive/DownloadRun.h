@@ -48,7 +48,8 @@ private:
 // Fetches the server file `name` of the client's folder into `folder` + `name` by way of a hidden
 // work file in the same folder, which takes the real name only once the whole file is here: a cut
 // connection, or a program that ends half-way, never leaves a part of a package under its name.
-// A local file of that name is an error (FtpError, Other) and stays as it is.
-void FetchWhole(FtpClient& client, const QString& name, const QString& folder);
+// A local file of that name is replaced by the whole fetched file when `replaceExisting` is set,
+// and stays as it is when the fetch fails; without it, it is an error (FtpError, Other).
+void FetchWhole(FtpClient& client, const QString& name, const QString& folder, bool replaceExisting = false);
 
 } // namespace tarnwick

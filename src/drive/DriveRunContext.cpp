@@ -4,6 +4,9 @@
 #include "data/PollingFolders.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <memory>
 
 namespace tarnwick {
 
@@ -17,8 +20,15 @@ DriveRunHooks DriveRunHooks::completed() const
         };
     }
     if (!hooks.progress) {
-        hooks.progress = [events = hooks.processEvents](qint64, qint64) {
-            events();
+        // libcurl reports progress after every block it moves, thousands of times a second on a
+        // fast line; letting the window in on each of them costs a fifth of the transfer rate.
+        // Once per interval keeps it just as responsive.
+        auto sinceEvents = std::make_shared<QElapsedTimer>();
+        hooks.progress = [events = hooks.processEvents, sinceEvents](qint64, qint64) {
+            if (!sinceEvents->isValid() || sinceEvents->elapsed() >= ProgressEventsIntervalMs) {
+                sinceEvents->start();
+                events();
+            }
             return true;
         };
     }

@@ -25,7 +25,10 @@ struct DriveRunContext
 
 // How a drive run keeps the windows responsive: `processEvents` runs before each row and after each
 // file, `progress` while a transfer moves (returning false cancels the transfer). By default the
-// first lets Qt process pending events and the second calls the first.
+// first lets Qt process pending events and the second calls the first, at most once every
+// ProgressEventsIntervalMs milliseconds (the first time at the first progress report).
+inline constexpr qint64 ProgressEventsIntervalMs = 10;
+
 struct DriveRunHooks
 {
     std::function<void()> processEvents;

@@ -1,9 +1,13 @@
 #include "sendin/RangeMerge.h"
 
 #include "app/StringUtils.h"
-#include "sendin/ImportRuleSteps.h"
 
 namespace tarnwick {
+
+QString SqlDateText(const QDate& date)
+{
+    return date.toString(QStringLiteral("MM/dd/yyyy"));
+}
 
 QString RangeQuery(const RangeMergeTable& table)
 {
@@ -15,8 +19,8 @@ QString RangeQuery(const RangeMergeTable& table)
 PackageRange WithDefaultDates(PackageRange range, const QDate& today)
 {
     if (range.low.trimmed().isEmpty() && range.high.isEmpty()) {
-        range.low = importsteps::SqlDateText(today.addDays(-DefaultRangeDays));
-        range.high = importsteps::SqlDateText(today);
+        range.low = SqlDateText(today.addDays(-DefaultRangeDays));
+        range.high = SqlDateText(today);
     }
     return range;
 }

@@ -32,6 +32,9 @@ struct PackageRange
 // Days before today that the range starts when the package's dates are all empty.
 inline constexpr int DefaultRangeDays = 3650;
 
+// "mm/dd/yyyy", the form of dates in SQL texts and filters.
+QString SqlDateText(const QDate& date);
+
 // "SELECT SALES_STORE, MIN(SALES_CLOSEDATE), MAX(SALES_CLOSEDATE) FROM POS_SALES GROUP BY SALES_STORE"
 QString RangeQuery(const RangeMergeTable& table);
 

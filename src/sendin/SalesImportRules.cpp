@@ -9,14 +9,12 @@
 #include "data/Table.h"
 #include "data/dmDatabase.h"
 #include "sendin/ImportContext.h"
-#include "sendin/ImportRuleSteps.h"
 #include "sendin/RangeMerge.h"
+#include "sendin/TableImport.h"
 
 #include <memory>
 
 namespace tarnwick {
-
-using namespace importsteps;
 
 namespace {
 
@@ -110,7 +108,7 @@ void AppendPackageRows(ImportContext& context, Table& package, Table& local, con
     BatchMove copy(package, local, BatchMode::AppendNew);
     copy.execute();
     if (copy.skippedCount() > 0)
-        NormalRecord(context,
+        LogImportNormal(context,
                      skippedLabel + QString::number(copy.skippedCount()) +
                          QStringLiteral(") already held, skipped"),
                      local.tableName());
@@ -135,7 +133,7 @@ void ApplySalesTable(ImportContext& context, const SalesTable& sales, bool merge
     try {
         localRows.open();
     } catch (const DatabaseError& error) {
-        ErrorRecord(context, merge.table + sales.openFailure, DataInMessage(error));
+        LogImportError(context, merge.table + sales.openFailure, DataInMessage(error));
         return;
     }
 
@@ -148,7 +146,7 @@ void ApplySalesTable(ImportContext& context, const SalesTable& sales, bool merge
 
     const int count = packageTable.recordCount();
     const QString description = sales.label + QString::number(count) + QLatin1Char(')');
-    NormalRecord(context, description, QString());
+    LogImportNormal(context, description, QString());
     if (count == 0)
         return;
     Table local(context.local.QDBStock(), merge.table);
@@ -159,7 +157,7 @@ void ApplySalesTable(ImportContext& context, const SalesTable& sales, bool merge
         else
             AppendPackageRows(context, packageTable, local, sales.label);
     } catch (const DatabaseError& error) {
-        ErrorRecord(context, description, DataInMessage(error));
+        LogImportError(context, description, DataInMessage(error));
     }
 }
 
@@ -200,7 +198,7 @@ void ProcessIn_HIS_31(ImportContext& context)
         }
         localRows->open();
     } catch (const DatabaseError& error) {
-        ErrorRecord(context, tableName + OpenSuffix, DataInMessage(error));
+        LogImportError(context, tableName + OpenSuffix, DataInMessage(error));
     }
 
     Table packageTable(package, tableName);
@@ -213,14 +211,14 @@ void ProcessIn_HIS_31(ImportContext& context)
     Table local(context.local.QDBCtrLog(), tableName);
 
     const int count = packageTable.recordCount();
-    const QString description = CountDescription(context.job.description, count);
-    NormalRecord(context, description, QString());
+    const QString description = CountedDescription(context.job.description, count);
+    LogImportNormal(context, description, QString());
     if (count == 0)
         return;
     try {
         AppendPackageRows(context, packageTable, local, context.job.description + QStringLiteral(" ("));
     } catch (const DatabaseError& error) {
-        ErrorRecord(context, description, DataInMessage(error));
+        LogImportError(context, description, DataInMessage(error));
     }
 }
 
@@ -239,13 +237,13 @@ void ProcessIn_CUS_41(ImportContext& context)
         local.setFiltered(true);
         local.open();
     } catch (const DatabaseError& error) {
-        ErrorRecord(context, tableName + OpenSuffix, DataInMessage(error));
+        LogImportError(context, tableName + OpenSuffix, DataInMessage(error));
     }
     Table packageTable(context.fromStk, tableName);
     try {
         packageTable.open();
     } catch (const DatabaseError& error) {
-        ErrorRecord(context, tableName + OpenSuffix, DataInMessage(error));
+        LogImportError(context, tableName + OpenSuffix, DataInMessage(error));
     }
     if (local.isOpen() && !packageTable.isEmpty())
         BatchMove(local, packageTable, BatchMode::Delete).execute();
@@ -254,12 +252,12 @@ void ProcessIn_CUS_41(ImportContext& context)
     QString description = context.job.description;
     try {
         const int count = packageTable.recordCount();
-        description = CountDescription(context.job.description, count);
-        NormalRecord(context, description, QString());
+        description = CountedDescription(context.job.description, count);
+        LogImportNormal(context, description, QString());
         if (count != 0)
             BatchMove(packageTable, local, BatchMode::AppendUpdate).execute();
     } catch (const DatabaseError& error) {
-        ErrorRecord(context, description, DataInMessage(error));
+        LogImportError(context, description, DataInMessage(error));
     }
 }
 

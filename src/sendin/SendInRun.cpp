@@ -54,6 +54,13 @@ const QStringList& SendInRun::PackageDatabaseNames()
     return names;
 }
 
+ConnectionParams SendInRun::PackageConnectionParams(const dmDatabase& database, const QString& path)
+{
+    ConnectionParams params = database.connectionParams(path);
+    params.noGarbageCollection = true;
+    return params;
+}
+
 SendInRun::SendInRun(const ProgramValues& values, dmDatabase& database, const Clock& clock)
     : m_values(values), m_database(database), m_clock(clock), m_stations(database.QDBStock(), StationTable)
 {
@@ -203,7 +210,7 @@ int SendInRun::OpenPackageDatabases(const QString& store)
                                  ? fdb
                                  : process + QLatin1Char('/') + member.baseName + QStringLiteral(".GDB");
         member.connection.close();
-        member.connection.setParams(m_database.connectionParams(path));
+        member.connection.setParams(PackageConnectionParams(m_database, path));
         logRun(store, LogNormal, path, member.openMessage);
         try {
             member.connection.open();

@@ -62,6 +62,10 @@ public:
     static const QString StationFilter;
     // The package member files, in the order their connections open.
     static const QStringList& PackageDatabaseNames();
+    // How a package connection opens the database file `path` of a Process folder: with the
+    // installation's login, and without cleaning up the record versions that the rules' deletes
+    // leave in it (the Process folder's files are work copies that the next package replaces).
+    static ConnectionParams PackageConnectionParams(const dmDatabase& database, const QString& path);
 
     SendInRun(const ProgramValues& values, dmDatabase& database, const Clock& clock);
     ~SendInRun();

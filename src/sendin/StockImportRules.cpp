@@ -2,20 +2,17 @@
 
 #include "app/ProgramValues.h"
 #include "app/StringUtils.h"
-#include "data/BatchMove.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "data/Table.h"
 #include "data/TransactionScope.h"
 #include "data/dmDatabase.h"
 #include "sendin/ImportContext.h"
-#include "sendin/ImportRuleSteps.h"
+#include "sendin/TableImport.h"
 
 #include <utility>
 
 namespace tarnwick {
-
-using namespace importsteps;
 
 namespace {
 
@@ -68,49 +65,37 @@ bool FillWorkTable(ImportContext& context, const QString& ledger, const QString&
                    const QString& message)
 {
     Connection& stock = context.local.QDBStock();
-    bool whole = true;
-    const QString sql = QStringLiteral("SELECT * From ") + ledger;
-    Query source(context.fromStk, sql);
-    try {
-        source.setFilter(DocumentFilter(context.job.file));
-        source.setFiltered(true);
-        source.open();
-    } catch (const DatabaseError& error) {
-        ErrorRecord(context, sql, DataInMessage(error));
-        whole = false;
-    }
     stock.execute(QStringLiteral("DELETE From ") + workTable);
-    Table target(stock, workTable);
-    try {
-        target.open();
-        target.close();
-    } catch (const DatabaseError& error) {
-        ErrorRecord(context, workTable + QStringLiteral(".Open()"), DataInMessage(error));
-        whole = false;
-    }
-    QString description = context.job.description;
-    try {
-        const int count = source.recordCount();
-        description = CountDescription(context.job.description, count);
-        NormalRecord(context, description, message);
-        if (count > 0)
-            BatchMove(source, target, BatchMode::AppendUpdate).execute();
-    } catch (const DatabaseError& error) {
-        ErrorRecord(context, description, DataInMessage(error));
-        whole = false;
-    }
-    return whole;
+    TableImportStep step;
+    step.source = &context.fromStk;
+    step.target = &stock;
+    step.table = workTable;
+    step.sourceSql = SelectAllFrom(ledger);
+    step.sourceFilter = DocumentFilter(context.job.file);
+    step.message = message;
+    return RunTableImport(context, step).complete;
+}
+
+// The table import step of the stock rules: `table` of the package merged by key into the local one.
+bool ImportStockTable(ImportContext& context, const QString& table)
+{
+    TableImportStep step;
+    step.source = &context.fromStk;
+    step.target = &context.local.QDBStock();
+    step.table = table;
+    step.message = table;
+    return RunTableImport(context, step).complete;
 }
 
 // Runs one of the two inserts of the documents new to the local master ledger.
 bool InsertNewDocuments(ImportContext& context, const QString& description, const QString& sql)
 {
-    NormalRecord(context, description, QString());
+    LogImportNormal(context, description, QString());
     try {
         context.local.QDBStock().execute(sql);
         return true;
     } catch (const DatabaseError& error) {
-        ErrorRecord(context, sql, DataInMessage(error));
+        LogImportError(context, sql, DataInMessage(error));
         return false;
     }
 }
@@ -121,7 +106,7 @@ bool CommitJob(ImportContext& context, TransactionScope& unit)
         unit.commit();
         return true;
     } catch (const DatabaseError& error) {
-        ErrorRecord(context, context.job.description, DataInMessage(error));
+        LogImportError(context, context.job.description, DataInMessage(error));
         return false;
     }
 }
@@ -138,14 +123,14 @@ void ApplyStoreTable(ImportContext& context)
         const QString store = context.values.isMainStore() ? context.processedStore : context.job.store;
         const QString sql =
             QStringLiteral("Delete From ") + table + QStringLiteral(" WHERE S_STORE=") + QuotedSql(store);
-        NormalRecord(context, sql, QStringLiteral("[DataIn] TmpStatusChg=A"));
+        LogImportNormal(context, sql, QStringLiteral("[DataIn] TmpStatusChg=A"));
         try {
             stock.execute(sql);
         } catch (const DatabaseError& error) {
-            ErrorRecord(context, sql, DataInMessage(error));
+            LogImportError(context, sql, DataInMessage(error));
         }
     }
-    if (!ImportTable(context, context.fromStk, stock, table, table)) {
+    if (!ImportStockTable(context, table)) {
         unit.rollback();
         NotAppliedRecord(context);
         return;
@@ -214,7 +199,7 @@ void ProcessIn_STK_14(ImportContext& context)
     TransactionScope unit(stock);
     if (context.job.status == ModeAll)
         stock.execute(QStringLiteral("Delete From ") + table);
-    if (!ImportTable(context, context.fromStk, stock, table, table)) {
+    if (!ImportStockTable(context, table)) {
         unit.rollback();
         NotAppliedRecord(context);
         return;

@@ -232,8 +232,7 @@ void ProcessIn_APP_Plu(ImportContext& context)
     const TableImportResult filled = RunTableImport(context, work);
     // Children are cleared by the items of the work table only when it holds this package's items;
     // a work table left over from an earlier package would clear the children of other items.
-    const bool workTableHoldsPackage =
-        workTableEmptied && filled.sourceRead && (filled.sourceRows == 0 || filled.applied);
+    const bool workTableHoldsPackage = workTableEmptied && filled.complete;
 
     const bool clearChildren = workTableHoldsPackage && ReadClearChild(*context.values.mainIni);
     for (const QString& child : StockChildTables()) {

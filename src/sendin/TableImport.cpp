@@ -6,6 +6,7 @@
 #include "data/Query.h"
 #include "data/Table.h"
 #include "log/LogService.h"
+#include "sendout/SqlName.h"
 
 #include <memory>
 
@@ -26,6 +27,26 @@ QString CountedDescription(const QString& description, int rows)
     return description + QStringLiteral(" (") + QString::number(rows) + QLatin1Char(')');
 }
 
+QString DataInMessage(const DatabaseError& error)
+{
+    return DataInLabel + error.message();
+}
+
+bool CheckTableName(ImportContext& context, const QString& table)
+{
+    if (IsPlainIdentifier(table))
+        return true;
+    LogImportError(context, table + QStringLiteral(".Open()"),
+                   DataInLabel + QStringLiteral("The table name of the job is not a plain identifier"));
+    return false;
+}
+
+void NotAppliedRecord(ImportContext& context)
+{
+    LogImportError(context, context.job.description,
+                   DataInLabel + QStringLiteral("Not applied: the local rows are left as they were"));
+}
+
 QString SelectAllFrom(const QString& table)
 {
     return QStringLiteral("SELECT * From ") + table;
@@ -42,6 +63,10 @@ TableImportResult RunTableImport(ImportContext& context, const TableImportStep& 
             source = std::make_unique<Table>(*step.source, step.table);
         else
             source = std::make_unique<Query>(*step.source, sourceSql);
+        if (!step.sourceFilter.isEmpty()) {
+            source->setFilter(step.sourceFilter);
+            source->setFiltered(true);
+        }
         source->open();
         result.sourceRows = source->recordCount();
         result.sourceRead = true;
@@ -64,8 +89,10 @@ TableImportResult RunTableImport(ImportContext& context, const TableImportStep& 
 
     const bool clear = step.clear == ClearTarget::Always ||
                        (step.clear == ClearTarget::WhenSourceHasRows && result.sourceRows > 0);
-    if (result.sourceRows == 0 && !clear)
+    if (result.sourceRows == 0 && !clear) {
+        result.complete = true;
         return result;
+    }
     try {
         BatchMove copy(*source, target, BatchMode::AppendUpdate);
         copy.setMappings(step.columns);
@@ -74,6 +101,7 @@ TableImportResult RunTableImport(ImportContext& context, const TableImportStep& 
                                                             : step.clearSql);
         copy.execute();
         result.applied = true;
+        result.complete = true;
     } catch (const DatabaseError& error) {
         LogImportError(context, description, step.copyErrorPrefix + error.message());
     }

@@ -8,6 +8,7 @@
 namespace tarnwick {
 
 class Connection;
+class DatabaseError;
 
 // The label in front of the database error texts of the send-in's records.
 inline const QString DataInLabel = QStringLiteral("[DataIn]");
@@ -18,6 +19,17 @@ void LogImportError(ImportContext& context, const QString& description, const QS
 
 // The description of a rule's normal record: "Stock Maintenance (125)".
 QString CountedDescription(const QString& description, int rows);
+
+// The message of an error record: "[DataIn]" followed directly by the error text.
+QString DataInMessage(const DatabaseError& error);
+
+// A table name from the package's job row stands in SQL texts only when it is a plain identifier;
+// otherwise an error record (the name followed by ".Open()") is written and the answer is false.
+bool CheckTableName(ImportContext& context, const QString& table);
+
+// The error record written when a rule undoes its own changes: its job left the local rows as
+// they were.
+void NotAppliedRecord(ImportContext& context);
 
 // "SELECT * From " + table.
 QString SelectAllFrom(const QString& table);
@@ -38,6 +50,7 @@ struct TableImportStep
     QString table;                // a plain identifier; the local table, and the package table
     QString sourceSql;            // empty: "SELECT * From " + table
     bool sourceAsTable = false;   // open the package table itself rather than a query on it
+    QString sourceFilter;         // the rows of the source taken (client filter); empty: every row
     QStringList columns;          // copy these columns by name; empty: every column by position
     ClearTarget clear = ClearTarget::Never;
     QString clearSql;                      // empty: "DELETE FROM " + table
@@ -49,7 +62,8 @@ struct TableImportResult
 {
     bool sourceRead = false;
     int sourceRows = 0;
-    bool applied = false; // clearing and copy went through
+    bool applied = false;  // clearing and copy went through
+    bool complete = false; // every step went through: the local table holds the package's rows
 };
 
 // The table import step:

@@ -61,6 +61,23 @@ TEST_F(ConnectionTest, closingClosesItsTablesAndReleasesTheFile)
     EXPECT_FALSE(connection->tableExists(QStringLiteral("ITEMS")));
 }
 
+// Whether the attachment cleans up the record versions that deletes leave, as the engine reports it.
+TEST_F(ConnectionTest, garbageCollectionIsLeftOutOnlyWhenAsked)
+{
+    auto collecting = connect(QStringLiteral("a.fdb"));
+    Connection leaving(QStringLiteral("Leaving"));
+    ConnectionParams params = collecting->params();
+    params.noGarbageCollection = true;
+    leaving.setParams(params);
+    const QString sql = QStringLiteral(
+        "SELECT MON$GARBAGE_COLLECTION FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    for (auto [connection, expected] : {std::pair{collecting.get(), 1}, std::pair{&leaving, 0}}) {
+        Query query(*connection, sql);
+        query.open();
+        EXPECT_EQ(query.field(0).asInteger(), expected) << connection->name().toStdString();
+    }
+}
+
 TEST_F(ConnectionTest, aMissingFileGivesTheEnginesMessage)
 {
     Connection connection(QStringLiteral("dbToApp"));

@@ -318,6 +318,30 @@ TEST_F(DownloadRunTest, aConnectionCutDuringTheDownloadLeavesNoPartAndKeepsTheSe
     EXPECT_EQ(descriptions.last(), serverName() + QStringLiteral(" disconnected."));
 }
 
+// Replacing the local file waits for the whole server file: a fetch cut half-way keeps the local one.
+TEST_F(DownloadRunTest, withReplaceOnAFetchCutHalfWayKeepsTheLocalFile)
+{
+    QDir().mkpath(files(QStringLiteral("HQ")));
+    QFile local(files(QStringLiteral("HQ")) + QStringLiteral("M-140305-0001.#CG"));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write("local");
+    local.close();
+    offer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), Payload(24 * 1024 * 1024));
+    hooks.progress = [&](qint64 done, qint64) {
+        if (done > 1024 * 1024 && server.isRunning())
+            server.stop();
+        return true;
+    };
+
+    run({{QStringLiteral("HQ")}});
+
+    EXPECT_TRUE(Descriptions(log).contains(QStringLiteral("Downloading ... M-140305-0001.#CG")));
+    EXPECT_FALSE(Descriptions(log).join(u'\n').contains(QStringLiteral("Download delete")));
+    EXPECT_EQ(read(files(QStringLiteral("HQ")) + QStringLiteral("M-140305-0001.#CG")), QByteArray("local"));
+    EXPECT_EQ(everythingIn(QStringLiteral("HQ")), QStringList{QStringLiteral("M-140305-0001.#CG")});
+    EXPECT_TRUE(onServer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG")));
+}
+
 TEST_F(DownloadRunTest, aPartLeftByAnEarlierRunIsReplacedAndNeverTakenForAPackage)
 {
     QDir().mkpath(files(QStringLiteral("HQ")));

@@ -1,12 +1,15 @@
 #include "ImportRuleFixture.h"
 
 #include "data/FolderError.h"
+#include "data/dmDatabase.h"
 #include "sendin/SendInRun.h"
 #include "transfer_ui/StoreRows.h"
 
 #include "support/TestDatabase.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -145,6 +148,68 @@ protected:
             Stock, QStringLiteral("SELECT P_PROCESS_IN FROM POL_STATION WHERE P_STORE = '%1'").arg(store));
     }
 
+    // Every row of every table of the four local databases, as "TABLE|values"; but for POL_STATION,
+    // where every run dates the stations it took.
+    QStringList localTables()
+    {
+        QStringList rows;
+        dmDatabase& local = m_installation->database();
+        for (Connection* connection : {&local.QDBData(), &local.QDBStock(), &local.QDBStore(), &local.QDBCtrLog()}) {
+            const QStringList tables = RowsOf(
+                *connection, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                            "RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
+            for (const QString& table : tables) {
+                if (table == QStringLiteral("POL_STATION"))
+                    continue;
+                for (const QString& row : RowsOf(*connection, QStringLiteral("SELECT * FROM ") + table))
+                    rows << table + QLatin1Char('|') + row;
+            }
+        }
+        return rows;
+    }
+
+    // Every file of the installation and of the test's own folder outside the Process folder, but
+    // for the package itself (which moves from Files to Updated): its path, and for files other than
+    // databases (whose header pages change when they are opened) its contents' hash.
+    QStringList filesOutsideProcess(const QString& package) const
+    {
+        const QString process = folder(QStringLiteral("HQ"), QStringLiteral("Process")) + QLatin1Char('/');
+        QStringList found;
+        for (const QString& root : {m_installation->startFolder(), m_folder.path()}) {
+            QDirIterator walk(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (walk.hasNext()) {
+                const QString path = walk.next();
+                if (path.startsWith(process) || walk.fileName() == package)
+                    continue;
+                QString entry = path;
+                const QString suffix = walk.fileInfo().suffix().toUpper();
+                if (suffix != QStringLiteral("FDB") && suffix != QStringLiteral("GDB")) {
+                    QFile file(path);
+                    if (file.open(QIODevice::ReadOnly))
+                        entry += QLatin1Char('|') +
+                                 QString::fromLatin1(
+                                     QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+                }
+                found << entry;
+            }
+        }
+        found.sort();
+        return found;
+    }
+
+    // Rows in a few local tables, so that a change to any of them would show.
+    void seedLocalRows()
+    {
+        ASSERT_TRUE(localTables().filter(QStringLiteral("MAS_REGION|LOCAL")).isEmpty());
+        m_installation->execute(Sys, QStringLiteral("INSERT INTO MAS_REGION (M_CODE) VALUES ('LOCAL')"));
+        m_installation->execute(Sys, QStringLiteral("INSERT INTO MAS_STORE (M_CODE) VALUES ('K01')"));
+        m_installation->execute(QStringLiteral("QDBData"),
+                                QStringLiteral("INSERT INTO MAS_BRAND (M_CODE) VALUES ('B1')"));
+        // The snapshots see them.
+        ASSERT_EQ(localTables().filter(QStringLiteral("MAS_REGION|LOCAL")).size(), 1);
+        ASSERT_EQ(localTables().filter(QStringLiteral("MAS_BRAND|B1")).size(), 1);
+    }
+
     TempFolder m_folder;
     std::unique_ptr<TestInstallation> m_installation;
     std::unique_ptr<SendInRun> m_run;
@@ -274,7 +339,14 @@ TEST_P(HostilePackageTest, isRecordedAndNotApplied)
 {
     const QString name = QString::fromUtf8(GetParam());
     ASSERT_TRUE(QFile::copy(QStringLiteral(TARNWICK_TEST_DATA_DIR "/sendin/") + name, inFiles(name)));
+    seedLocalRows();
+    const QStringList tablesBefore = localTables();
+    const QStringList filesBefore = filesOutsideProcess(name);
+
     run();
+
+    EXPECT_EQ(localTables(), tablesBefore);
+    EXPECT_EQ(filesOutsideProcess(name), filesBefore);
     ASSERT_EQ(errors().size(), 1);
     EXPECT_EQ(errors().first().logKind, QStringLiteral("ZipForge1"));
     EXPECT_EQ(descriptions(),
@@ -333,12 +405,14 @@ TEST_F(SendInRunTest, aJobRowNamingAnotherTableIsRefused)
     package->execute(QStringLiteral("ZeroSys"),
                      QStringLiteral("INSERT INTO MAS_STORE (M_CODE) VALUES ('X')"));
     package->write(inFiles(QStringLiteral("R-140305-K01.#CG")));
-    m_installation->execute(Sys, QStringLiteral("INSERT INTO MAS_STORE (M_CODE) VALUES ('K01')"));
+    seedLocalRows();
+    const QStringList tablesBefore = localTables();
+    const QStringList filesBefore = filesOutsideProcess(QStringLiteral("R-140305-K01.#CG"));
 
     run();
 
-    EXPECT_EQ(RowsOf(m_installation->database().QDBStore(), QStringLiteral("SELECT M_CODE FROM MAS_STORE")),
-              QStringList{QStringLiteral("K01")});
+    EXPECT_EQ(localTables(), tablesBefore);
+    EXPECT_EQ(filesOutsideProcess(QStringLiteral("R-140305-K01.#CG")), filesBefore);
     ASSERT_EQ(errors().size(), 2);
     EXPECT_EQ(errors().at(0).store, QStringLiteral("K01"));
     EXPECT_EQ(errors().at(0).description, QStringLiteral("Region Maintenance"));
@@ -372,6 +446,20 @@ TEST_F(SendInRunTest, onlyTheJobsForTheOwnCodeRunInTypeOrder)
               (QStringList{QStringLiteral("Brand Maintenance (0)"),
                            QStringLiteral("Delete From STK_MOVEMENT WHERE S_STORE='K01'"),
                            QStringLiteral("Stock Movement (0)"), QStringLiteral("Region Maintenance (1)")}));
+}
+
+// The range merge deletes from the package's work copy; cleaning up after those deletes would
+// cost more than they do, and the work copy is thrown away.
+TEST_F(SendInRunTest, packageDatabasesOpenWithoutGarbageCollection)
+{
+    const QString path =
+        TestInstallation::copySchemaDatabase(QStringLiteral("ZeroStk"), m_folder.filePath(QStringLiteral("ZeroStk.FDB")));
+    Connection package(QStringLiteral("dbFromStk"));
+    package.setParams(SendInRun::PackageConnectionParams(m_installation->database(), path));
+    EXPECT_EQ(RowsOf(package, QStringLiteral("SELECT MON$GARBAGE_COLLECTION FROM MON$ATTACHMENTS "
+                                             "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(package.params().user, m_installation->database().connectionParams(path).user);
 }
 
 TEST_F(SendInRunTest, aPackageWithoutItsHistoryDatabaseRunsNoJob)

@@ -176,11 +176,12 @@ TEST_P(UnreadableLedgerTest, leavesTheLocalJournalAsItWas)
     EXPECT_EQ(headers(), m_localHeaders);
     EXPECT_EQ(lines(), m_localLines);
     const QStringList errors = errorRecords();
-    ASSERT_EQ(errors.size(), 3);
+    // The source's one record, and the job's.
+    ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors.at(0).startsWith(QStringLiteral("E|SELECT * From ") + missingTable +
                                         QStringLiteral("|[DataIn]")))
         << errors.at(0).toStdString();
-    EXPECT_EQ(errors.at(2), QStringLiteral("E|Purchase Order Journal|") + NotApplied);
+    EXPECT_EQ(errors.at(1), QStringLiteral("E|Purchase Order Journal|") + NotApplied);
     EXPECT_FALSE(records().join(QLatin1Char('\n')).contains(QStringLiteral(">>")));
 }
 
