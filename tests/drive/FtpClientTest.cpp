@@ -531,7 +531,9 @@ TEST_F(FtpClientTest, aCancelFromTheProgressHandlerEndsTheCommandAndTheSession)
 {
     server.writeFile(QStringLiteral("big.#CG"), BinaryPayload(8 * 1024 * 1024));
     connect();
-    client.setProgressHandler([](qint64 done, qint64) { return done == 0; });
+    // Cancels at the first report, whether or not bytes have arrived yet: on a busy machine the
+    // first report with bytes may come only when the whole file is in.
+    client.setProgressHandler([](qint64, qint64) { return false; });
     const QString target = local.filePath(QStringLiteral("big.#CG"));
     const FtpError error = ErrorOf([&] { client.fetchFile(QStringLiteral("big.#CG"), target); });
     EXPECT_EQ(error.kind(), FtpErrorKind::Cancelled) << error.what();
