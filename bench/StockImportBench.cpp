@@ -9,6 +9,9 @@
 // local settings: CLEAR_CHILD as the demo leaves it (off), and CLEAR_CHILD "Y".
 // Against: the engine's own MERGE INTO <table> USING <package table> of the same rows and columns,
 // each package table copied into the local database beforehand (not timed) (target ratio >= 0.5).
+// Both sides must end with the same rows in the columns the rule copies; the rows still holding a
+// value in a column it never copies (M_PROMDESC) are counted. The rule's processor time is split by
+// step (the times between its normal records), the engine's by table.
 //
 // With --folder, the demo installations and prepared databases made there by an earlier run are
 // used again. Each measurement is repeated on a fresh copy of the local database and the best run
