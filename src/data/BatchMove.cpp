@@ -265,6 +265,8 @@ int BatchMove::execute()
                 else
                     ++m_moved;
             }
+            if (!m_statementAfter.isEmpty())
+                fb::run(targetAttachment, target.get(), m_statementAfter);
         } catch (const FbException& error) {
             failure = fb::statusText(error.getStatus());
         }
@@ -283,8 +285,9 @@ int BatchMove::execute()
     select.reset();
     fb::rollbackQuietly(source);
     insert.reset();
-    // With a statement before the rows, a failure leaves the transaction uncommitted: it is undone.
-    if (failure.isEmpty() || m_statementBefore.isEmpty())
+    // With a statement before or after the rows, a failure leaves the transaction uncommitted: it is
+    // undone.
+    if (failure.isEmpty() || (m_statementBefore.isEmpty() && m_statementAfter.isEmpty()))
         target.commit();
     if (m_destination.isOpen())
         m_destination.refresh();

@@ -30,7 +30,8 @@ enum class BatchMode {
 //
 // A statement to run first (such as the DELETE that empties the destination before it is filled
 // again) makes the batch one unit with it: both run in one transaction, and when the statement or
-// any row fails, neither stays.
+// any row fails, neither stays. The same holds for a statement to run after the last row, which sees
+// the rows of the batch as written by the current transaction.
 class BatchMove final
 {
     Q_DISABLE_COPY_MOVE(BatchMove)
@@ -45,6 +46,8 @@ public:
     // Run on the destination's database before the first row; empty for none.
     void setStatementBefore(const QString& sql) { m_statementBefore = sql; }
     const QString& statementBefore() const { return m_statementBefore; }
+    // Run on the destination's database after the last row, in the same transaction; empty for none.
+    void setStatementAfter(const QString& sql) { m_statementAfter = sql; }
 
     // Opens the source when it is closed. Returns the number of source rows applied (for AppendNew,
     // the rows appended).
@@ -59,6 +62,7 @@ private:
     BatchMode m_mode;
     QStringList m_mappings;
     QString m_statementBefore;
+    QString m_statementAfter;
     int m_moved = 0;
     int m_skipped = 0;
 };

@@ -242,6 +242,14 @@ void ProcessIn_APP_Plu(ImportContext& context)
         if (all) {
             step.clear = ClearTarget::Always;
             step.clearSql = QStringLiteral("DELETE From ") + child;
+        } else if (clearChildren && child == StockPriceTable) {
+            // The price rows keep columns the package never brings (the promotion text, and the cost
+            // fields when they are excluded): the rows that come again are updated in place, and only
+            // the arriving items' price rows the package no longer holds go. Rows written by this
+            // copy carry its transaction's number.
+            step.cleanupSql = QStringLiteral("DELETE From ") + child +
+                              QStringLiteral(" WHERE M_PluLinkID IN (SELECT M_PluLinkID From TMP_STOCK)"
+                                             " AND RDB$RECORD_VERSION <> CURRENT_TRANSACTION");
         } else if (clearChildren) {
             step.clear = ClearTarget::Always;
             step.clearSql = QStringLiteral("DELETE From ") + child +

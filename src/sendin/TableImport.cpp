@@ -89,7 +89,7 @@ TableImportResult RunTableImport(ImportContext& context, const TableImportStep& 
 
     const bool clear = step.clear == ClearTarget::Always ||
                        (step.clear == ClearTarget::WhenSourceHasRows && result.sourceRows > 0);
-    if (result.sourceRows == 0 && !clear) {
+    if (result.sourceRows == 0 && !clear && step.cleanupSql.isEmpty()) {
         result.complete = true;
         return result;
     }
@@ -99,6 +99,7 @@ TableImportResult RunTableImport(ImportContext& context, const TableImportStep& 
         if (clear)
             copy.setStatementBefore(step.clearSql.isEmpty() ? QStringLiteral("DELETE FROM ") + step.table
                                                             : step.clearSql);
+        copy.setStatementAfter(step.cleanupSql);
         copy.execute();
         result.applied = true;
         result.complete = true;

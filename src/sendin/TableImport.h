@@ -54,6 +54,7 @@ struct TableImportStep
     QStringList columns;          // copy these columns by name; empty: every column by position
     ClearTarget clear = ClearTarget::Never;
     QString clearSql;                      // empty: "DELETE FROM " + table
+    QString cleanupSql; // run after the copy, in the same unit, even for an empty package table
     QString message;                       // message of the normal record
     QString copyErrorPrefix = DataInLabel; // in front of the error text of a failed copy
 };
@@ -70,8 +71,8 @@ struct TableImportResult
 //   1. the source (error record: its SQL text, or the table name for a table);
 //   2. the local table (error record: the table name and ".Open()");
 //   3. the normal record with the number of source rows;
-//   4. clearing and merge copy (each package row replaces the local row with its key or is added),
-//      one unit; on failure the copy error record.
+//   4. clearing, merge copy (each package row replaces the local row with its key or is added) and
+//      cleanup, one unit; on failure the copy error record.
 // A source or target that cannot be opened ends the step with its one record; nothing local
 // changes then.
 TableImportResult RunTableImport(ImportContext& context, const TableImportStep& step);

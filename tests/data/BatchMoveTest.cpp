@@ -276,4 +276,29 @@ TEST_F(BatchMoveTest, aStatementBeforeTheRowsIsUndoneWithThemWhenARowFails)
               (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
 }
 
+TEST_F(BatchMoveTest, aStatementAfterTheRowsRunsInTheirTransactionAndFailsWithThem)
+{
+    // The package holds items 1 to 3 as the local table does; item 4 exists only locally.
+    m_local->execute(QStringLiteral("INSERT INTO ITEMS (ID, CODE) VALUES (4, 'D04')"));
+    Table source(*m_package, QStringLiteral("ITEMS"));
+    Table target(*m_local, QStringLiteral("ITEMS"));
+    target.setIndexFieldNames(QStringLiteral("ID"));
+
+    // A failing statement after the rows undoes them too.
+    m_package->execute(QStringLiteral("UPDATE ITEMS SET NOTE = 'from package'"));
+    BatchMove failing(source, target, BatchMode::AppendUpdate);
+    failing.setStatementAfter(QStringLiteral("DELETE FROM NO_SUCH_TABLE"));
+    EXPECT_THROW(failing.execute(), DatabaseError);
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT COUNT(*) FROM ITEMS WHERE NOTE = 'from package'")),
+              QStringList{QStringLiteral("0")});
+
+    // The rows this batch wrote carry its transaction: the statement removes only the others.
+    BatchMove batch(source, target, BatchMode::AppendUpdate);
+    batch.setStatementAfter(QStringLiteral("DELETE FROM ITEMS WHERE RDB$RECORD_VERSION <> CURRENT_TRANSACTION"));
+    EXPECT_EQ(batch.execute(), 3);
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT ID, NOTE FROM ITEMS ORDER BY ID")),
+              (QStringList{QStringLiteral("1|from package"), QStringLiteral("2|from package"),
+                           QStringLiteral("3|from package")}));
+}
+
 } // namespace

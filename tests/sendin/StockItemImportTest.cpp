@@ -88,14 +88,16 @@ protected:
 TEST_F(StockItemImportTest, clearChildReplacesTheChildrenOfTheArrivingItemsOnly)
 {
     setClearChild("y");
+    // A price level of A that the package no longer holds.
+    local(App, QStringLiteral("INSERT INTO MAS_STOCK_PRICE (M_PLULINKID, M_LEVEL, M_PRICE) VALUES (1, 'EM', 3)"));
     ProcessIn_APP_Plu(stockJob(QStringLiteral("C")));
 
     EXPECT_EQ(items(), (QStringList{QStringLiteral("A|Apple new|9|S9|local promo"),
                                     QStringLiteral("B|Bean|3||"), QStringLiteral("C|Cress|7||")}));
     EXPECT_EQ(barcodes(), (QStringList{QStringLiteral("113"), QStringLiteral("222"), QStringLiteral("333")}));
-    // The cleared price rows of A come back from the package, without a promotion text.
-    EXPECT_EQ(prices(),
-              (QStringList{QStringLiteral("1|2|20|"), QStringLiteral("2|4||"), QStringLiteral("3|8||")}));
+    // A's price row that comes again keeps its local promotion text; the one the package lacks goes.
+    EXPECT_EQ(prices(), (QStringList{QStringLiteral("1|2|20|local price promo"), QStringLiteral("2|4||"),
+                                     QStringLiteral("3|8||")}));
     EXPECT_EQ(localRows(App, QStringLiteral("SELECT M_CODE, M_PROMDESC FROM TMP_STOCK ORDER BY 1")),
               (QStringList{QStringLiteral("A|sent promo"), QStringLiteral("C|sent promo")}));
     EXPECT_EQ(records(), (QStringList{QStringLiteral("N|Stock Maintenance (2)|"),
@@ -124,6 +126,25 @@ TEST_F(StockItemImportTest, excludedCostFieldsKeepTheirLocalValues)
                                     QStringLiteral("B|Bean|3||"), QStringLiteral("C|Cress|||")}));
     EXPECT_EQ(prices(), (QStringList{QStringLiteral("1|2|10|local price promo"), QStringLiteral("2|4||"),
                                      QStringLiteral("3|8||")}));
+}
+
+TEST_F(StockItemImportTest, clearChildKeepsTheExcludedCostFieldsOfPriceRowsThatComeAgain)
+{
+    setClearChild("Y");
+    ProcessIn_APP_Plu(stockJob(QStringLiteral("C"), true));
+    EXPECT_EQ(prices(), (QStringList{QStringLiteral("1|2|10|local price promo"), QStringLiteral("2|4||"),
+                                     QStringLiteral("3|8||")}));
+    for (const auto& entry : m_log.entries())
+        EXPECT_FALSE(entry.isError()) << entry.description.toStdString() << entry.message.toStdString();
+}
+
+TEST_F(StockItemImportTest, clearChildRemovesThePricesOfAnArrivingItemWhenThePackageHasNone)
+{
+    setClearChild("y");
+    package().execute(ZeroApp, QStringLiteral("DELETE FROM MAS_STOCK_PRICE"));
+    ProcessIn_APP_Plu(stockJob(QStringLiteral("C")));
+    // A arrived without prices: its local ones are cleared as before; B did not arrive.
+    EXPECT_EQ(prices(), QStringList{QStringLiteral("2|4||")});
 }
 
 TEST_F(StockItemImportTest, anEmptyExcludedFieldListStillExcludesThePromotionText)
