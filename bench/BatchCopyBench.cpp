@@ -11,26 +11,21 @@
 // Each measurement is repeated and the best run counts, since the machine may be busy with other
 // work. Times are processor seconds of this process (the engine runs inside it) and wall seconds.
 
+#include "BenchSupport.h"
 #include "data/BatchMove.h"
 #include "data/Connection.h"
 #include "data/DatabaseFile.h"
-#include "data/EmbeddedEngine.h"
-#include "data/Query.h"
 #include "data/Table.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <functional>
 
 using namespace tarnwick;
+using namespace tarnwick::bench;
 
 namespace {
 
@@ -56,9 +51,7 @@ const QString ColumnNames =
 
 ConnectionParams params(const QString& path)
 {
-    ConnectionParams result;
-    result.database = path;
-    result.user = QStringLiteral("CONZWL");
+    ConnectionParams result = BenchConnectionParams(path);
     result.pageBuffers = g_options.buffers;
     return result;
 }
@@ -99,36 +92,9 @@ void fill(Connection& connection, const QString& table, int count, int first, in
             .arg(table, ColumnNames, flavour));
 }
 
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-struct Timing
-{
-    double cpu = 1e99;
-    double wall = 1e99;
-};
-
-// Runs `prepare` untimed and `work` timed; keeps the best of the runs.
-void measure(Timing& best, const std::function<void()>& prepare, const std::function<void()>& work)
-{
-    prepare();
-    QElapsedTimer wall;
-    wall.start();
-    const double cpuStart = cpuSeconds();
-    work();
-    best.cpu = std::min(best.cpu, cpuSeconds() - cpuStart);
-    best.wall = std::min(best.wall, double(wall.nsecsElapsed()) / 1e9);
-}
-
 int countRows(Connection& connection, const QString& table)
 {
-    Query count(connection, QStringLiteral("SELECT COUNT(*) AS N FROM ") + table);
-    count.open();
-    return count.field(QStringLiteral("N")).asInteger();
+    return QueryCount(connection, QStringLiteral("SELECT COUNT(*) FROM ") + table);
 }
 
 long peakKilobytes()
@@ -179,28 +145,17 @@ int memoryRun(int rows)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    QStringList arguments = QCoreApplication::arguments();
-    QTemporaryDir scratch;
-    g_options.folder = scratch.path();
-    int memoryRows = 0;
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        const QString& name = arguments.at(i);
-        const QString& value = arguments.at(i + 1);
-        if (name == QLatin1String("--rows"))
-            g_options.rows = value.toInt();
-        else if (name == QLatin1String("--repeat"))
-            g_options.repeat = std::max(1, value.toInt());
-        else if (name == QLatin1String("--buffers"))
-            g_options.buffers = value.toInt();
-        else if (name == QLatin1String("--charset"))
-            g_options.charSet = value;
-        else if (name == QLatin1String("--folder"))
-            g_options.folder = value;
-        else if (name == QLatin1String("--memory"))
-            memoryRows = value.toInt();
-    }
-    QDir().mkpath(g_options.folder);
-    ChooseEmbeddedEngineFolder(g_options.folder + QStringLiteral("/engine"));
+    const BenchArguments arguments(QCoreApplication::arguments(),
+                                   {QStringLiteral("--rows"), QStringLiteral("--repeat"),
+                                    QStringLiteral("--buffers"), QStringLiteral("--charset"),
+                                    QStringLiteral("--folder"), QStringLiteral("--memory")});
+    g_options.rows = arguments.number(QStringLiteral("--rows"), g_options.rows);
+    g_options.repeat = arguments.repeat(g_options.repeat);
+    g_options.buffers = arguments.number(QStringLiteral("--buffers"), g_options.buffers);
+    g_options.charSet = arguments.value(QStringLiteral("--charset"), g_options.charSet);
+    const BenchFolder folder(arguments.value(QStringLiteral("--folder")));
+    g_options.folder = folder.path();
+    const int memoryRows = arguments.number(QStringLiteral("--memory"), 0);
     if (memoryRows > 0)
         return memoryRun(memoryRows);
 
@@ -239,14 +194,14 @@ int main(int argc, char** argv)
     int appended = 0;
     int merged = 0;
     for (int run = 0; run < g_options.repeat; ++run) {
-        measure(
+        Measure(
             engineAppend, [&] { recreateTable(a, QStringLiteral("MAS_STOCK_COPY")); },
             [&] { a.execute(QStringLiteral("INSERT INTO MAS_STOCK_COPY SELECT * FROM MAS_STOCK")); });
         Table target(b, QStringLiteral("MAS_STOCK"));
-        measure(
+        Measure(
             copyAppend, [&] { recreateTable(b, QStringLiteral("MAS_STOCK")); },
             [&] { appended = BatchMove(source, target).execute(); });
-        measure(
+        Measure(
             engineMerge,
             [&] {
                 recreateTable(a, QStringLiteral("MAS_STOCK_HALF"));
@@ -254,7 +209,7 @@ int main(int argc, char** argv)
             },
             [&] { a.execute(merge); });
         Table half(b, QStringLiteral("MAS_STOCK_HALF"));
-        measure(
+        Measure(
             copyMerge,
             [&] {
                 recreateTable(b, QStringLiteral("MAS_STOCK_HALF"));

@@ -4,6 +4,7 @@
 //
 //   tarnwick_bench_drive [megabytes] [rounds]
 
+#include "BenchSupport.h"
 #include "app/ProfileFile.h"
 #include "app/ProgramValues.h"
 #include "data/Connection.h"
@@ -11,8 +12,6 @@
 #include "drive/DownloadRun.h"
 #include "drive/FtpClient.h"
 #include "drive/UploadRun.h"
-#include "log/LogService.h"
-#include "transfer_ui/StoreRows.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -36,38 +35,11 @@
 #include <vector>
 
 using namespace tarnwick;
+using namespace tarnwick::bench;
 
 namespace {
 
 const QString Package = QStringLiteral("M-140305-0001.#CG");
-
-class OneStation final : public StoreRows
-{
-public:
-    explicit OneStation(QString code) : m_code(std::move(code)) {}
-    int storeCount() const override { return 1; }
-    QString storeCode(int) const override { return m_code; }
-    bool isTicked(int) const override { return true; }
-
-private:
-    QString m_code;
-};
-
-// Counts error records; a benchmark of a run that failed means nothing.
-class CountingLog final : public LogService
-{
-public:
-    void AddLogRecord(const QString&, const QString&, int errorFlag, const QString& message,
-                      const QString& description) override
-    {
-        if (errorFlag == LogError) {
-            ++errors;
-            std::fprintf(stderr, "error record: %s: %s\n", qPrintable(description), qPrintable(message));
-        }
-    }
-    void ClearLogText() override {}
-    int errors = 0;
-};
 
 class FixedDay final : public Clock
 {
@@ -151,13 +123,10 @@ int Bench(int megabytes, int rounds)
 
     // The station table that the runs write the last connect into.
     Connection stock(QStringLiteral("QDBStock"));
-    ConnectionParams params;
-    params.database = work.filePath(QStringLiteral("POSSTK.FDB"));
-    params.user = QStringLiteral("CONZWL");
+    const ConnectionParams params = BenchConnectionParams(work.filePath(QStringLiteral("POSSTK.FDB")));
     NewDatabaseOptions options;
     options.forcedWrites = false;
-    CreateDatabaseFromSchema(params, QStringLiteral(TARNWICK_SOURCE_DIR "/schema"), QStringLiteral("POSSTK"),
-                             options);
+    CreateDatabaseFromSchema(params, SchemaFolder(), QStringLiteral("POSSTK"), options);
     stock.setParams(params);
     stock.execute(QStringLiteral("INSERT INTO POL_STATION (P_STORE, P_ACTIVE) VALUES ('0001', 'T')"));
     stock.execute(QStringLiteral("INSERT INTO POL_STATION (P_STORE, P_ACTIVE) VALUES ('HQ', 'T')"));
@@ -193,7 +162,7 @@ int Bench(int megabytes, int rounds)
     const QString source = work.filePath(QStringLiteral("package.#CG"));
     Require(QFile::copy(files + Package, source), "cannot copy the package");
 
-    CountingLog log;
+    ErrorCountingLog log;
     FixedDay clock;
     const DriveRunContext context{values, stock, log, clock};
     const QString url = QStringLiteral("ftp://%1/Polling/Out/0001/Files/M-140305-0001.%23CG").arg(serverName);

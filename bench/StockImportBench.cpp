@@ -17,37 +17,25 @@
 // used again. Each measurement is repeated on a fresh copy of the local database and the best run
 // counts. Times are processor seconds of this process (the engine runs inside it) and wall seconds.
 
-#include "app/Clock.h"
-#include "app/MessageService.h"
+#include "BenchSupport.h"
 #include "app/ProfileFile.h"
 #include "app/ProgramValues.h"
-#include "data/BatchMove.h"
 #include "data/Connection.h"
-#include "data/DatabaseError.h"
 #include "data/DatabaseSettings.h"
-#include "data/DemoInstallation.h"
-#include "data/EmbeddedEngine.h"
 #include "data/Query.h"
-#include "data/SchemaManifest.h"
 #include "data/Table.h"
 #include "data/dmDatabase.h"
 #include "log/LogService.h"
 #include "sendin/ImportContext.h"
 #include "sendin/SystemAppImportRules.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <functional>
 
 using namespace tarnwick;
+using namespace tarnwick::bench;
 
 namespace {
 
@@ -68,34 +56,6 @@ QStringList StockTables()
     return tables;
 }
 
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-struct Timing
-{
-    double cpu = 1e99;
-    double wall = 1e99;
-};
-
-// Returns whether this run is the fastest so far (processor time).
-bool measure(Timing& best, const std::function<void()>& prepare, const std::function<void()>& work)
-{
-    prepare();
-    QElapsedTimer wall;
-    wall.start();
-    const double cpuStart = cpuSeconds();
-    work();
-    const double cpu = cpuSeconds() - cpuStart;
-    const bool fastest = cpu < best.cpu;
-    best.cpu = std::min(best.cpu, cpu);
-    best.wall = std::min(best.wall, double(wall.nsecsElapsed()) / 1e9);
-    return fastest;
-}
-
 // Processor seconds of each named step, in order.
 using Split = QList<std::pair<QString, double>>;
 
@@ -107,35 +67,13 @@ QString SplitText(const Split& split)
     return parts.join(QStringLiteral(", "));
 }
 
-ConnectionParams params(const QString& path)
-{
-    ConnectionParams result;
-    result.database = path;
-    result.user = QStringLiteral("CONZWL");
-    return result;
-}
-
-void replaceFile(const QString& from, const QString& to)
-{
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        throw DatabaseError(QStringLiteral("Cannot copy ") + from + QStringLiteral(" to ") + to);
-}
-
-int count(Connection& connection, const QString& sql)
-{
-    Query query(connection, sql);
-    query.open();
-    return query.field(0).asInteger();
-}
-
 // The row count of each stock table, "MAS_STOCK 20000, MAS_STOCK_CS 0, ...".
 QString TableSizes(Connection& connection, int* total = nullptr)
 {
     QStringList sizes;
     int sum = 0;
     for (const QString& table : StockTables()) {
-        const int rows = count(connection, QStringLiteral("SELECT COUNT(*) FROM ") + table);
+        const int rows = QueryCount(connection, QStringLiteral("SELECT COUNT(*) FROM ") + table);
         sum += rows;
         sizes << table + QLatin1Char(' ') + QString::number(rows);
     }
@@ -154,9 +92,11 @@ QString TableSums(Connection& connection)
         QStringList values;
         for (const QString& column : local.schema().columns) {
             if (!NeverCopied(table).contains(column))
-                values << QStringLiteral("COALESCE(CAST(") + column + QStringLiteral(" AS VARCHAR(64)), '~')");
+                values << QStringLiteral("COALESCE(CAST(") + column +
+                              QStringLiteral(" AS VARCHAR(64)), '~')");
         }
-        Query sum(connection, QStringLiteral("SELECT SUM(MOD(HASH(") + values.join(QStringLiteral(" || '|' || ")) +
+        Query sum(connection, QStringLiteral("SELECT SUM(MOD(HASH(") +
+                                  values.join(QStringLiteral(" || '|' || ")) +
                                   QStringLiteral("), 1000000007)) FROM ") + table);
         sum.open();
         sums << sum.field(0).asString();
@@ -170,9 +110,9 @@ QString NeverCopiedKept(Connection& connection)
     for (const QString& table : StockTables()) {
         for (const QString& column : NeverCopied(table))
             kept << table + QLatin1Char('.') + column + QLatin1Char(' ') +
-                        QString::number(count(connection, QStringLiteral("SELECT COUNT(*) FROM ") + table +
-                                                              QStringLiteral(" WHERE ") + column +
-                                                              QStringLiteral(" IS NOT NULL")));
+                        QString::number(QueryCount(connection, QStringLiteral("SELECT COUNT(*) FROM ") +
+                                                                   table + QStringLiteral(" WHERE ") +
+                                                                   column + QStringLiteral(" IS NOT NULL")));
     }
     return kept.join(QStringLiteral(", "));
 }
@@ -188,7 +128,8 @@ public:
         if (errorFlag == LogError)
             errors << description + QStringLiteral(": ") + message;
         else
-            marks.append({message.isEmpty() ? StockTable : message, cpuSeconds()}); // the main table's has none
+            marks.append(
+                {message.isEmpty() ? StockTable : message, CpuSeconds()}); // the main table's has none
     }
     void ClearLogText() override {}
 
@@ -196,7 +137,7 @@ public:
     {
         errors.clear();
         marks.clear();
-        marks.append({QStringLiteral("column list"), cpuSeconds()});
+        marks.append({QStringLiteral("column list"), CpuSeconds()});
     }
     Split split() const
     {
@@ -212,21 +153,6 @@ public:
     Split marks; // step and the processor time it started
     double finished = 0;
 };
-
-// The CREATE TABLE of a table from the schema, renamed to PKG_<table>.
-QString PackageTableDdl(const QString& schemaFolder, const QString& table)
-{
-    const QString script = SchemaScriptText(schemaFolder, AliasApplication);
-    const QRegularExpression create(QStringLiteral("CREATE TABLE ") + table +
-                                        QStringLiteral(" \\((.*?)\\n\\);"),
-                                    QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch match = create.match(script);
-    if (!match.hasMatch())
-        throw DatabaseError(QStringLiteral("No CREATE TABLE for ") + table);
-    QString columns = match.captured(1);
-    columns.replace(QStringLiteral("CONSTRAINT PK_"), QStringLiteral("CONSTRAINT PK_PKG_"));
-    return QStringLiteral("CREATE TABLE PKG_") + table + QStringLiteral(" (") + columns + QStringLiteral(")");
-}
 
 // MERGE INTO <table> L USING PKG_<table> P ON <key> WHEN MATCHED THEN UPDATE ... WHEN NOT MATCHED
 // THEN INSERT ..., with the columns the rule copies.
@@ -255,230 +181,176 @@ QString EngineMerge(Connection& connection, const QString& table)
            QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-void copyTable(Connection& from, const QString& fromTable, Connection& to, const QString& toTable)
+void Bench(int repeat, const BenchFolder& folder, const DemoSites& sites)
 {
-    Table source(from, fromTable);
-    Table target(to, toTable);
-    BatchMove(source, target).execute();
+
+    // The package as the send-out makes it: the zero template holding HQ's stock tables.
+    const QString package = folder.filePath(QStringLiteral("package-app.fdb"));
+    if (!QFile::exists(package)) {
+        const QString building = package + QStringLiteral(".part");
+        ReplaceFile(sites.hq + QStringLiteral("/Data/Tarnwick/ZeroApp.FDB"), building);
+        Connection hq(QStringLiteral("hq"));
+        hq.setParams(BenchConnectionParams(sites.hq + QStringLiteral("/Data/DB/POSAPP.FDB")));
+        Connection filling(QStringLiteral("filling"));
+        filling.setParams(BenchConnectionParams(building));
+        for (const QString& table : StockTables())
+            CopyTable(hq, table, filling, table);
+        filling.close();
+        QFile::rename(building, package);
+    }
+    const QString workCopy = folder.filePath(QStringLiteral("Process/ZeroApp.FDB"));
+    QDir().mkpath(folder.filePath(QStringLiteral("Process")));
+    ReplaceFile(package, workCopy);
+
+    // S01 without every second item: half of the package's items are new to it.
+    const QString localApp = sites.s01 + QStringLiteral("/Data/DB/POSAPP.FDB");
+    const QString original = folder.filePath(QStringLiteral("s01-app.fdb"));
+    const QString halfTemplate = folder.filePath(QStringLiteral("s01-half.fdb"));
+    if (!QFile::exists(original))
+        ReplaceFile(localApp, original);
+    if (!QFile::exists(halfTemplate)) {
+        const QString building = halfTemplate + QStringLiteral(".part");
+        ReplaceFile(original, building);
+        Connection half(QStringLiteral("half"));
+        half.setParams(BenchConnectionParams(building));
+        for (const QString& table : StockChildTables())
+            half.execute(QStringLiteral("DELETE FROM ") + table +
+                         QStringLiteral(" WHERE MOD(M_PLULINKID, 2) = 0"));
+        half.execute(QStringLiteral("DELETE FROM MAS_STOCK WHERE MOD(M_PLULINKID, 2) = 0"));
+        half.close();
+        QFile::rename(building, halfTemplate);
+    }
+
+    // The reference: the half database with each package table beside it as PKG_<table>.
+    const QString referenceTemplate = folder.filePath(QStringLiteral("s01-half-with-package.fdb"));
+    if (!QFile::exists(referenceTemplate)) {
+        const QString building = referenceTemplate + QStringLiteral(".part");
+        ReplaceFile(halfTemplate, building);
+        Connection withPackage(QStringLiteral("withPackage"));
+        withPackage.setParams(BenchConnectionParams(building));
+        Connection source(QStringLiteral("source"));
+        source.setParams(BenchConnectionParams(package));
+        for (const QString& table : StockTables()) {
+            withPackage.execute(PackageTableDdl(SchemaFolder(), AliasApplication, table));
+            CopyTable(source, table, withPackage, QStringLiteral("PKG_") + table);
+        }
+        withPackage.close();
+        QFile::rename(building, referenceTemplate);
+    }
+    const QString reference = folder.filePath(QStringLiteral("reference.fdb"));
+
+    {
+        Connection packageConnection(QStringLiteral("package"));
+        packageConnection.setParams(BenchConnectionParams(package));
+        int packageRows = 0;
+        const QString packageSizes = TableSizes(packageConnection, &packageRows);
+        Connection halfConnection(QStringLiteral("halfLocal"));
+        halfConnection.setParams(BenchConnectionParams(halfTemplate));
+        int localRows = 0;
+        const QString localSizes = TableSizes(halfConnection, &localRows);
+        std::printf("Package: %d rows (%s)\nLocal before: %d rows (%s)\nBest of %d runs\n", packageRows,
+                    qPrintable(packageSizes), localRows, qPrintable(localSizes), repeat);
+    }
+
+    SendInSite site(sites.s01);
+    dmDatabase& database = site.database;
+    ProgramValues& values = site.values;
+    Connection& fromApp = site.fromApp;
+    fromApp.setParams(BenchConnectionParams(workCopy));
+    const StationJobRow job{values.defaultStore,
+                            QStringLiteral("STOCKX"),
+                            QStringLiteral("APP"),
+                            StockTable,
+                            3,
+                            QStringLiteral("Stock Maintenance"),
+                            QStringLiteral("C")};
+    const QString clearChildBefore =
+        values.mainIni->readString(QStringLiteral("GENERAL"), QStringLiteral("CLEAR_CHILD"));
+
+    // Both sides are checked to end with the same number of rows in each table.
+    Connection engineConnection(QStringLiteral("reference"));
+    Timing engine;
+    QString engineSizes;
+    Split split, engineSplit;
+    QString engineSums, engineKept;
+    for (int run = 0; run < repeat; ++run) {
+        const bool fastest = Measure(
+            engine,
+            [&] {
+                engineConnection.close();
+                ReplaceFile(referenceTemplate, reference);
+                engineConnection.setParams(BenchConnectionParams(reference));
+                engineConnection.open();
+            },
+            [&] {
+                split.clear();
+                for (const QString& table : StockTables()) {
+                    const double start = CpuSeconds();
+                    engineConnection.execute(EngineMerge(engineConnection, table));
+                    split.append({table, CpuSeconds() - start});
+                }
+            });
+        if (fastest)
+            engineSplit = split;
+        engineSizes = TableSizes(engineConnection);
+        engineSums = TableSums(engineConnection);
+        engineKept = NeverCopiedKept(engineConnection);
+    }
+    engineConnection.close();
+    std::printf("engine MERGE   : %6.2f s cpu (%6.2f wall) | afterwards %s | values kept in never copied "
+                "columns: %s\n  cpu by table: %s\n",
+                engine.cpu, engine.wall, qPrintable(engineSizes), qPrintable(engineKept),
+                qPrintable(SplitText(engineSplit)));
+
+    for (const auto& [name, clearChild] : {std::pair{QStringLiteral("CLEAR_CHILD off"), QString()},
+                                           std::pair{QStringLiteral("CLEAR_CHILD Y"), QStringLiteral("Y")}}) {
+        values.mainIni->writeString(QStringLiteral("GENERAL"), QStringLiteral("CLEAR_CHILD"), clearChild);
+        Timing rule;
+        TimingLog log;
+        QString ruleSizes, ruleSums, ruleKept;
+        Split ruleSplit;
+        for (int run = 0; run < repeat; ++run) {
+            const bool fastest = Measure(
+                rule,
+                [&] {
+                    database.QDBData().close();
+                    fromApp.close();
+                    ReplaceFile(halfTemplate, localApp);
+                    database.QDBData().open();
+                    fromApp.open();
+                    log.start();
+                },
+                [&] {
+                    ImportContext context = site.context(log, job, QStringLiteral("HQ"));
+                    ProcessIn_APP_Plu(context);
+                    log.finished = CpuSeconds();
+                });
+            if (fastest)
+                ruleSplit = log.split();
+            ruleSizes = TableSizes(database.QDBData());
+            ruleSums = TableSums(database.QDBData());
+            ruleKept = NeverCopiedKept(database.QDBData());
+        }
+        std::printf("%-15s: rule %6.2f s cpu (%6.2f wall) | ratio %.2f cpu, %.2f wall (target >= 0.5) | "
+                    "afterwards %s | values kept in never copied columns: %s\n  cpu by step: %s\n",
+                    qPrintable(name), rule.cpu, rule.wall, engine.cpu / rule.cpu, engine.wall / rule.wall,
+                    ruleSizes == engineSizes && ruleSums == engineSums
+                        ? "the same rows as the engine"
+                        : qPrintable(QStringLiteral("DIFFERENT: ") + ruleSizes + QStringLiteral(" | ") +
+                                     ruleSums + QStringLiteral(" | engine ") + engineSums),
+                    qPrintable(ruleKept), qPrintable(SplitText(ruleSplit)));
+        for (const QString& error : log.errors)
+            std::printf("  error record: %s\n", qPrintable(error));
+    }
+    values.mainIni->writeString(QStringLiteral("GENERAL"), QStringLiteral("CLEAR_CHILD"), clearChildBefore);
+    database.QDBData().close();
+    fromApp.close();
+    ReplaceFile(original, localApp);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    QTemporaryDir scratch;
-    QString folder = scratch.path();
-    int repeat = 3;
-    for (int i = 1; i + 1 < arguments.size(); i += 2) {
-        if (arguments.at(i) == QLatin1String("--repeat"))
-            repeat = std::max(1, arguments.at(i + 1).toInt());
-        else if (arguments.at(i) == QLatin1String("--folder"))
-            folder = arguments.at(i + 1);
-    }
-    const QDir root(folder);
-    QDir().mkpath(folder);
-    ChooseEmbeddedEngineFolder(root.filePath(QStringLiteral("engine")));
-    const QString schemaFolder = QStringLiteral(TARNWICK_SOURCE_DIR "/schema");
-
-    try {
-        const QString hqFolder = root.filePath(QStringLiteral("HQ"));
-        const QString s01Folder = root.filePath(QStringLiteral("S01"));
-        for (const auto& [site, siteFolder] :
-             {std::pair{QStringLiteral("HQ"), hqFolder}, std::pair{QStringLiteral("S01"), s01Folder}}) {
-            if (QFile::exists(siteFolder + QStringLiteral("/Data/DB/POSAPP.FDB")))
-                continue;
-            std::printf("Making the demo installation %s ...\n", qPrintable(site));
-            std::fflush(stdout);
-            DemoInstallationOptions options;
-            options.folder = siteFolder;
-            options.site = site;
-            options.schemaFolder = schemaFolder;
-            MakeDemoInstallation(options);
-        }
-
-        // The package as the send-out makes it: the zero template holding HQ's stock tables.
-        const QString package = root.filePath(QStringLiteral("package-app.fdb"));
-        if (!QFile::exists(package)) {
-            const QString building = package + QStringLiteral(".part");
-            replaceFile(hqFolder + QStringLiteral("/Data/Tarnwick/ZeroApp.FDB"), building);
-            Connection hq(QStringLiteral("hq"));
-            hq.setParams(params(hqFolder + QStringLiteral("/Data/DB/POSAPP.FDB")));
-            Connection filling(QStringLiteral("filling"));
-            filling.setParams(params(building));
-            for (const QString& table : StockTables())
-                copyTable(hq, table, filling, table);
-            filling.close();
-            QFile::rename(building, package);
-        }
-        const QString workCopy = root.filePath(QStringLiteral("Process/ZeroApp.FDB"));
-        QDir().mkpath(root.filePath(QStringLiteral("Process")));
-        replaceFile(package, workCopy);
-
-        // S01 without every second item: half of the package's items are new to it.
-        const QString localApp = s01Folder + QStringLiteral("/Data/DB/POSAPP.FDB");
-        const QString original = root.filePath(QStringLiteral("s01-app.fdb"));
-        const QString halfTemplate = root.filePath(QStringLiteral("s01-half.fdb"));
-        if (!QFile::exists(original))
-            replaceFile(localApp, original);
-        if (!QFile::exists(halfTemplate)) {
-            const QString building = halfTemplate + QStringLiteral(".part");
-            replaceFile(original, building);
-            Connection half(QStringLiteral("half"));
-            half.setParams(params(building));
-            for (const QString& table : StockChildTables())
-                half.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE MOD(M_PLULINKID, 2) = 0"));
-            half.execute(QStringLiteral("DELETE FROM MAS_STOCK WHERE MOD(M_PLULINKID, 2) = 0"));
-            half.close();
-            QFile::rename(building, halfTemplate);
-        }
-
-        // The reference: the half database with each package table beside it as PKG_<table>.
-        const QString referenceTemplate = root.filePath(QStringLiteral("s01-half-with-package.fdb"));
-        if (!QFile::exists(referenceTemplate)) {
-            const QString building = referenceTemplate + QStringLiteral(".part");
-            replaceFile(halfTemplate, building);
-            Connection withPackage(QStringLiteral("withPackage"));
-            withPackage.setParams(params(building));
-            Connection source(QStringLiteral("source"));
-            source.setParams(params(package));
-            for (const QString& table : StockTables()) {
-                withPackage.execute(PackageTableDdl(schemaFolder, table));
-                copyTable(source, table, withPackage, QStringLiteral("PKG_") + table);
-            }
-            withPackage.close();
-            QFile::rename(building, referenceTemplate);
-        }
-        const QString reference = root.filePath(QStringLiteral("reference.fdb"));
-
-        {
-            Connection packageConnection(QStringLiteral("package"));
-            packageConnection.setParams(params(package));
-            int packageRows = 0;
-            const QString packageSizes = TableSizes(packageConnection, &packageRows);
-            Connection halfConnection(QStringLiteral("halfLocal"));
-            halfConnection.setParams(params(halfTemplate));
-            int localRows = 0;
-            const QString localSizes = TableSizes(halfConnection, &localRows);
-            std::printf("Package: %d rows (%s)\nLocal before: %d rows (%s)\nBest of %d runs\n", packageRows,
-                        qPrintable(packageSizes), localRows, qPrintable(localSizes), repeat);
-        }
-
-        ProgramValues values = LoadProgramValues(s01Folder, {});
-        SystemClock clock;
-        StderrMessageService messages;
-        dmDatabase database(values, clock, messages);
-        Connection fromApp(QStringLiteral("dbFromApp"));
-        Connection fromSys(QStringLiteral("dbFromSys"));
-        Connection fromStk(QStringLiteral("dbFromStk"));
-        Connection fromHis(QStringLiteral("dbFromHis"));
-        fromApp.setParams(params(workCopy));
-        const StationJobRow job{values.defaultStore,
-                                QStringLiteral("STOCKX"),
-                                QStringLiteral("APP"),
-                                StockTable,
-                                3,
-                                QStringLiteral("Stock Maintenance"),
-                                QStringLiteral("C")};
-        const QString clearChildBefore = values.mainIni->readString(QStringLiteral("GENERAL"),
-                                                                    QStringLiteral("CLEAR_CHILD"));
-
-        // Both sides are checked to end with the same number of rows in each table.
-        Connection engineConnection(QStringLiteral("reference"));
-        Timing engine;
-        QString engineSizes;
-        Split split, engineSplit;
-        QString engineSums, engineKept;
-        for (int run = 0; run < repeat; ++run) {
-            const bool fastest = measure(
-                engine,
-                [&] {
-                    engineConnection.close();
-                    replaceFile(referenceTemplate, reference);
-                    engineConnection.setParams(params(reference));
-                    engineConnection.open();
-                },
-                [&] {
-                    split.clear();
-                    for (const QString& table : StockTables()) {
-                        const double start = cpuSeconds();
-                        engineConnection.execute(EngineMerge(engineConnection, table));
-                        split.append({table, cpuSeconds() - start});
-                    }
-                });
-            if (fastest)
-                engineSplit = split;
-            engineSizes = TableSizes(engineConnection);
-            engineSums = TableSums(engineConnection);
-            engineKept = NeverCopiedKept(engineConnection);
-        }
-        engineConnection.close();
-        std::printf("engine MERGE   : %6.2f s cpu (%6.2f wall) | afterwards %s | values kept in never copied "
-                    "columns: %s\n  cpu by table: %s\n",
-                    engine.cpu, engine.wall, qPrintable(engineSizes), qPrintable(engineKept),
-                    qPrintable(SplitText(engineSplit)));
-
-        for (const auto& [name, clearChild] :
-             {std::pair{QStringLiteral("CLEAR_CHILD off"), QString()},
-              std::pair{QStringLiteral("CLEAR_CHILD Y"), QStringLiteral("Y")}}) {
-            values.mainIni->writeString(QStringLiteral("GENERAL"), QStringLiteral("CLEAR_CHILD"), clearChild);
-            Timing rule;
-            TimingLog log;
-            QString ruleSizes, ruleSums, ruleKept;
-            Split ruleSplit;
-            for (int run = 0; run < repeat; ++run) {
-                const bool fastest = measure(
-                    rule,
-                    [&] {
-                        database.QDBData().close();
-                        fromApp.close();
-                        replaceFile(halfTemplate, localApp);
-                        database.QDBData().open();
-                        fromApp.open();
-                        log.start();
-                    },
-                    [&] {
-                        ImportContext context{database,
-                                              fromApp,
-                                              fromSys,
-                                              fromStk,
-                                              fromHis,
-                                              log,
-                                              values,
-                                              clock,
-                                              job,
-                                              {},
-                                              false,
-                                              {},
-                                              QStringLiteral("HQ")};
-                        ProcessIn_APP_Plu(context);
-                        log.finished = cpuSeconds();
-                    });
-                if (fastest)
-                    ruleSplit = log.split();
-                ruleSizes = TableSizes(database.QDBData());
-                ruleSums = TableSums(database.QDBData());
-                ruleKept = NeverCopiedKept(database.QDBData());
-            }
-            std::printf("%-15s: rule %6.2f s cpu (%6.2f wall) | ratio %.2f cpu, %.2f wall (target >= 0.5) | "
-                        "afterwards %s | values kept in never copied columns: %s\n  cpu by step: %s\n",
-                        qPrintable(name), rule.cpu, rule.wall, engine.cpu / rule.cpu, engine.wall / rule.wall,
-                        ruleSizes == engineSizes && ruleSums == engineSums
-                            ? "the same rows as the engine"
-                            : qPrintable(QStringLiteral("DIFFERENT: ") + ruleSizes + QStringLiteral(" | ") +
-                                         ruleSums + QStringLiteral(" | engine ") + engineSums),
-                        qPrintable(ruleKept), qPrintable(SplitText(ruleSplit)));
-            for (const QString& error : log.errors)
-                std::printf("  error record: %s\n", qPrintable(error));
-        }
-        values.mainIni->writeString(QStringLiteral("GENERAL"), QStringLiteral("CLEAR_CHILD"), clearChildBefore);
-        database.QDBData().close();
-        fromApp.close();
-        replaceFile(original, localApp);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 1;
-    }
-    return 0;
+    return RunOnDemoSites(argc, argv, QStringLiteral("POSAPP.FDB"), Bench);
 }

@@ -6,18 +6,16 @@
 //
 //   tarnwick_bench_transfer_package [--folder <reused folder>] [--repeat N] [--station S] [--small]
 
+#include "BenchSupport.h"
 #include "app/AppContext.h"
 #include "app/Clock.h"
 #include "app/MessageService.h"
 #include "app/ProgramValues.h"
 #include "data/DemoInstallation.h"
-#include "data/EmbeddedEngine.h"
 #include "data/dmDatabase.h"
-#include "log/LogService.h"
 #include "sendout/SendOutRun.h"
 #include "sendout/TransferPackage.h"
 #include "sendout/ZeroDatabases.h"
-#include "transfer_ui/StoreRows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,47 +24,16 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <functional>
 #include <stdexcept>
 
 using namespace tarnwick;
+using namespace tarnwick::bench;
 
 namespace {
-
-class OneStation final : public StoreRows
-{
-public:
-    explicit OneStation(QString code) : m_code(std::move(code)) {}
-    int storeCount() const override { return 1; }
-    QString storeCode(int) const override { return m_code; }
-    bool isTicked(int) const override { return true; }
-
-private:
-    QString m_code;
-};
-
-// Counts error records; a package of a send-out that failed means little.
-class CountingLog final : public LogService
-{
-public:
-    void AddLogRecord(const QString&, const QString&, int errorFlag, const QString& message,
-                      const QString& description) override
-    {
-        if (errorFlag == LogError) {
-            ++errors;
-            std::fprintf(stderr, "error record: %s: %s\n", qPrintable(description), qPrintable(message));
-        }
-    }
-    void ClearLogText() override {}
-    int errors = 0;
-};
 
 double seconds(const timeval& time)
 {
@@ -88,22 +55,6 @@ double childrenCpu()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-struct Timing
-{
-    double cpu = 1e99;
-    double wall = 1e99;
-};
-
-void measure(Timing& best, const std::function<double()>& cpu, const std::function<void()>& work)
-{
-    QElapsedTimer wall;
-    wall.start();
-    const double cpuStart = cpu();
-    work();
-    best.cpu = std::min(best.cpu, cpu() - cpuStart);
-    best.wall = std::min(best.wall, double(wall.nsecsElapsed()) / 1e9);
-}
-
 // Fills the work folder of `station` by a send-out over the whole demo period.
 void sendOut(const QString& installation, const QString& station)
 {
@@ -116,7 +67,7 @@ void sendOut(const QString& installation, const QString& station)
     database.DataModuleCreate();
     ZeroDatabases zero;
     OneStation rows(station);
-    CountingLog log;
+    ErrorCountingLog log;
     SendOutRun run(context, zero, rows);
     run.setDateRange(clock.today().addDays(-40), clock.today());
     QElapsedTimer timer;
@@ -132,44 +83,31 @@ void sendOut(const QString& installation, const QString& station)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    QTemporaryDir scratch;
-    QString folder = scratch.path();
-    QString station = QStringLiteral("RC1");
-    int repeat = 5;
-    bool small = false;
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString& option = arguments.at(i);
-        if (option == QLatin1String("--small"))
-            small = true;
-        else if (i + 1 < arguments.size() && option == QLatin1String("--repeat"))
-            repeat = std::max(1, arguments.at(++i).toInt());
-        else if (i + 1 < arguments.size() && option == QLatin1String("--folder"))
-            folder = arguments.at(++i);
-        else if (i + 1 < arguments.size() && option == QLatin1String("--station"))
-            station = arguments.at(++i);
-    }
+    const BenchArguments arguments(
+        QCoreApplication::arguments(),
+        {QStringLiteral("--repeat"), QStringLiteral("--folder"), QStringLiteral("--station")},
+        {QStringLiteral("--small")});
+    const QString station = arguments.value(QStringLiteral("--station"), QStringLiteral("RC1"));
+    const int repeat = arguments.repeat(5);
+    const bool small = arguments.has(QStringLiteral("--small"));
     const QString zip = QStandardPaths::findExecutable(QStringLiteral("zip"));
     if (zip.isEmpty()) {
         std::fprintf(stderr, "zip is not installed (Debian package zip)\n");
         return 1;
     }
-    const QDir root(folder);
-    QDir().mkpath(folder);
-    ChooseEmbeddedEngineFolder(root.filePath(QStringLiteral("engine")));
+    const BenchFolder folder(arguments.value(QStringLiteral("--folder")));
+    const QDir& root = folder.root();
 
     try {
         const QString headOffice = root.filePath(QStringLiteral("HQ"));
-        if (!QFile::exists(headOffice + QStringLiteral("/Data/DB/POSSTK.FDB"))) {
-            std::printf("Making the demo head office%s ...\n", small ? " (small)" : "");
-            std::fflush(stdout);
-            DemoInstallationOptions options;
-            options.folder = headOffice;
-            options.site = QStringLiteral("HQ");
-            options.schemaFolder = QStringLiteral(TARNWICK_SOURCE_DIR "/schema");
-            options.small = small;
-            MakeDemoInstallation(options);
-        }
+        DemoInstallationOptions options;
+        options.folder = headOffice;
+        options.site = QStringLiteral("HQ");
+        options.schemaFolder = SchemaFolder();
+        options.small = small;
+        MakeDemoInstallationOnce(options, QStringLiteral("POSSTK.FDB"),
+                                 QStringLiteral("the demo head office") +
+                                     (small ? QStringLiteral(" (small)") : QString()));
         const QString work =
             headOffice + QStringLiteral("/Data/Tarnwick/Out/") + station + QStringLiteral("/Process");
         sendOut(headOffice, station);
@@ -188,9 +126,9 @@ int main(int argc, char** argv)
         Timing writer, infoZip;
         for (int round = 0; round < repeat; ++round) {
             QFile::remove(ours);
-            measure(writer, ownCpu, [&] { WriteTransferPackage(work, ours); });
+            MeasureWithClock(writer, ownCpu, [&] { WriteTransferPackage(work, ours); });
             QFile::remove(theirs);
-            measure(infoZip, childrenCpu, [&] {
+            MeasureWithClock(infoZip, childrenCpu, [&] {
                 QProcess process;
                 process.setWorkingDirectory(work);
                 process.start(zip, {QStringLiteral("-1"), QStringLiteral("-r"), QStringLiteral("-q"),
