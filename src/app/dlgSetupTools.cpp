@@ -1,5 +1,6 @@
 #include "app/dlgSetupTools.h"
 
+#include "app/DialogButtons.h"
 #include "app/DialogTitleBar.h"
 
 #include <QButtonGroup>
@@ -119,18 +120,7 @@ dlgSetupTools::dlgSetupTools(AppContext& context, QWidget* parent) : QDialog(par
     // A click or the arrow keys move the selection; the page follows it.
     connect(m_pageList, &QListWidget::currentRowChanged, m_pages, &QStackedWidget::setCurrentIndex);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addSpacing(8);
-    outer->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &dlgSetupTools::okClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancelButtons(this, outer, [this] { okClick(); });
 
     FormCreate();
 }

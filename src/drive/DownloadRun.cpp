@@ -1,8 +1,6 @@
 #include "drive/DownloadRun.h"
 
-#include "app/Clock.h"
 #include "app/ProgramValues.h"
-#include "data/DatabaseError.h"
 #include "drive/DriveSession.h"
 #include "drive/ListingLine.h"
 #include "drive/StationConnect.h"
@@ -99,13 +97,7 @@ void DownloadRun::downloadStation(const QString& store)
         throw;
     }
     session.CloseConnection(store);
-
-    try {
-        SaveLastConnect(m_context.stock, store, m_context.clock.today());
-    } catch (const DatabaseError& error) {
-        log.AddLogRecord(store, LogKindDownload, LogError, error.message(),
-                         QStringLiteral("[RunDownload] P_Connect"));
-    }
+    RecordLastConnect(m_context, store, LogKindDownload, QStringLiteral("RunDownload"));
 }
 
 void DownloadRun::ListServerFolder(FtpClient& client, const QString& store)

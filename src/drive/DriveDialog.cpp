@@ -66,13 +66,10 @@ void DriveDialog::buildWindow(const QString& title)
     m_stockEodPath->hide();
     connect(m_stockEodButton, &QPushButton::clicked, this, &DriveDialog::btnStockEodClick);
 
-    m_start = new QPushButton(QStringLiteral("Start"), this);
-    m_start->setObjectName(QStringLiteral("cxButton1"));
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cxButton2"));
-    m_log = new QPushButton(QStringLiteral("Log"), this);
-    m_log->setObjectName(QStringLiteral("cxButton5"));
-    m_stores->addDialogButtons({m_start, m_cancel}, {m_log});
+    const StoreListPanel::RunButtons buttons = m_stores->addRunButtons();
+    m_start = buttons.start;
+    m_cancel = buttons.cancel;
+    m_log = buttons.log;
     connect(m_start, &QPushButton::clicked, this, &DriveDialog::cxButton1Click);
     connect(m_cancel, &QPushButton::clicked, this, &DriveDialog::cxButton2Click);
     connect(m_log, &QPushButton::clicked, this, &DriveDialog::cxButton5Click);

@@ -1,6 +1,10 @@
 #include "drive/StationConnect.h"
 
+#include "app/Clock.h"
+#include "data/DatabaseError.h"
 #include "data/Table.h"
+#include "drive/DriveRunContext.h"
+#include "log/LogService.h"
 #include "registry/StationRows.h"
 
 namespace tarnwick {
@@ -15,6 +19,17 @@ bool SaveLastConnect(Connection& stock, const QString& store, const QDate& day)
     stations.field(StationColumn::Connect).setValue(day);
     stations.post();
     return true;
+}
+
+void RecordLastConnect(const DriveRunContext& context, const QString& store, const QString& logKind,
+                       const QString& runName)
+{
+    try {
+        SaveLastConnect(context.stock, store, context.clock.today());
+    } catch (const DatabaseError& error) {
+        context.log.AddLogRecord(store, logKind, LogError, error.message(),
+                                 QLatin1Char('[') + runName + QStringLiteral("] P_Connect"));
+    }
 }
 
 } // namespace tarnwick

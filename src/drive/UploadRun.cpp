@@ -1,8 +1,6 @@
 #include "drive/UploadRun.h"
 
-#include "app/Clock.h"
 #include "app/ProgramValues.h"
-#include "data/DatabaseError.h"
 #include "drive/DriveSession.h"
 #include "drive/StationConnect.h"
 #include "log/LogService.h"
@@ -83,13 +81,7 @@ void UploadRun::uploadStation(const QString& store)
         throw;
     }
     session.CloseConnection(store);
-
-    try {
-        SaveLastConnect(m_context.stock, store, m_context.clock.today());
-    } catch (const DatabaseError& error) {
-        log.AddLogRecord(store, LogKindUpload, LogError, error.message(),
-                         QStringLiteral("[RunUpload] P_Connect"));
-    }
+    RecordLastConnect(m_context, store, LogKindUpload, QStringLiteral("RunUpload"));
 }
 
 } // namespace tarnwick

@@ -1,7 +1,8 @@
 #include "registry/dlgSelectStore.h"
 
-#include "data/dmDatabase.h"
+#include "app/DialogButtons.h"
 #include "app/DialogTitleBar.h"
+#include "data/dmDatabase.h"
 #include "registry/StationActions.h"
 #include "registry/StationStore.h"
 #include "registry/StoreMaster.h"
@@ -36,18 +37,7 @@ dlgSelectStore::dlgSelectStore(AppContext& context, QWidget* parent) : QDialog(p
     m_list->header()->setStretchLastSection(true);
     layout->addWidget(m_list, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addSpacing(8);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &dlgSelectStore::okClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancelButtons(this, layout, [this] { okClick(); });
 
     FormCreate();
 }

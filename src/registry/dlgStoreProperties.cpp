@@ -1,9 +1,10 @@
 #include "registry/dlgStoreProperties.h"
 
+#include "app/DialogButtons.h"
+#include "app/DialogTitleBar.h"
 #include "data/DatabaseError.h"
 #include "data/dmDatabase.h"
 #include "registry/CopyToRow.h"
-#include "app/DialogTitleBar.h"
 #include "registry/JobPageView.h"
 #include "registry/StoreMaster.h"
 #include "registry/dlgCopyTo.h"
@@ -113,18 +114,7 @@ dlgStoreProperties::dlgStoreProperties(AppContext& context, const QString& stati
     // A click or the arrow keys move the choice; the page follows it.
     connect(m_pageList, &QListWidget::currentTextChanged, this, &dlgStoreProperties::showPage);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addSpacing(8);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &dlgStoreProperties::okClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancelButtons(this, layout, [this] { okClick(); });
 
     FormShow();
 }
@@ -347,21 +337,28 @@ bool dlgStoreProperties::saveStation()
     return true;
 }
 
-void dlgStoreProperties::okClick()
+bool dlgStoreProperties::saveExistingStation()
 {
     try {
         if (!m_store.hasStation(stationCode())) {
             showNotFound();
-            return;
+            return false;
         }
     } catch (const DatabaseError& error) {
         m_context.messages.error(error.message());
-        return;
+        return false;
     }
     if (!saveStation()) {
         showNotFound();
-        return;
+        return false;
     }
+    return true;
+}
+
+void dlgStoreProperties::okClick()
+{
+    if (!saveExistingStation())
+        return;
     if (m_stationSaved)
         m_stationSaved();
     accept();
@@ -371,19 +368,8 @@ void dlgStoreProperties::plusClick(int catalogRow)
 {
     if (catalogRow < 0 || catalogRow >= JobCatalog().size())
         return;
-    try {
-        if (!m_store.hasStation(stationCode())) {
-            showNotFound();
-            return;
-        }
-    } catch (const DatabaseError& error) {
-        m_context.messages.error(error.message());
+    if (!saveExistingStation())
         return;
-    }
-    if (!saveStation()) {
-        showNotFound();
-        return;
-    }
     const JobCatalogRow& row = JobCatalog().at(catalogRow);
     const JobPageView* page = m_jobPages.value(row.page);
     const QString priceLevelList = page->priceLevelField() ? page->priceLevelField()->text() : QString();

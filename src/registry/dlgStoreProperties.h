@@ -68,6 +68,9 @@ private:
     QList<bool> rowsShown() const;
     // Saves as OK does; a failure is shown. False when the station row is gone.
     bool saveStation();
+    // What OK and "+" do first: the station must still exist and be saved ("Station Code Not Found !"
+    // otherwise). False when the caller must stop.
+    bool saveExistingStation();
     void showNotFound();
     void fillAddedStores(const QString& select = {});
     QString selectedAddedStore() const;

@@ -78,13 +78,10 @@ void dlgProcessOut::buildWindow()
     outer->addWidget(range);
 
     m_stores = new StoreListPanel(m_context, TransferDialogKind::DataSendOut, this);
-    m_start = new QPushButton(QStringLiteral("Start"), this);
-    m_start->setObjectName(QStringLiteral("cxButton1"));
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cxButton2"));
-    m_log = new QPushButton(QStringLiteral("Log"), this);
-    m_log->setObjectName(QStringLiteral("cxButton5"));
-    m_stores->addDialogButtons({m_start, m_cancel}, {m_log});
+    const StoreListPanel::RunButtons buttons = m_stores->addRunButtons();
+    m_start = buttons.start;
+    m_cancel = buttons.cancel;
+    m_log = buttons.log;
     outer->addWidget(m_stores, 1);
 
     // Where a run stands: the station of the list and the job being sent.

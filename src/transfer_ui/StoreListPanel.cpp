@@ -172,6 +172,20 @@ void StoreListPanel::addDialogButtons(const QList<QWidget*>& leading, const QLis
         m_buttonRow->insertWidget(at++, button);
 }
 
+StoreListPanel::RunButtons StoreListPanel::addRunButtons()
+{
+    const auto make = [this](const QString& caption, const QString& name) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        return button;
+    };
+    RunButtons buttons{make(QStringLiteral("Start"), QStringLiteral("cxButton1")),
+                       make(QStringLiteral("Cancel"), QStringLiteral("cxButton2")),
+                       make(QStringLiteral("Log"), QStringLiteral("cxButton5"))};
+    addDialogButtons({buttons.start, buttons.cancel}, {buttons.log});
+    return buttons;
+}
+
 bool StoreListPanel::open()
 {
     try {

@@ -29,7 +29,7 @@ class StoreFilePanel;
 // How a dialog uses it:
 //
 //   m_stores = new StoreListPanel(context, TransferDialogKind::Upload, this);
-//   m_stores->addDialogButtons({m_start, m_cancel}, {m_log});  // the row under the list
+//   const auto buttons = m_stores->addRunButtons();       // Start, Cancel, Log under the list
 //   layout->addWidget(m_stores);                                // the dialog's own controls around it
 //
 //   // creation, after the dialog's own earlier steps:
@@ -107,6 +107,15 @@ public:
     // Puts a dialog's own buttons into the row under the list: `leading` before "Tick All" ("Start",
     // "Cancel"), `trailing` after "Region" ("Log"). The panel does not take over what they do.
     void addDialogButtons(const QList<QWidget*>& leading, const QList<QWidget*>& trailing);
+    // The three buttons every transfer dialog has, made and put in the row: "Start" ("cxButton1"),
+    // "Cancel" ("cxButton2") and "Log" ("cxButton5"). The dialog connects them.
+    struct RunButtons
+    {
+        QPushButton* start = nullptr;
+        QPushButton* cancel = nullptr;
+        QPushButton* log = nullptr;
+    };
+    RunButtons addRunButtons();
     // The row itself, for anything else a dialog wants beside the buttons.
     QHBoxLayout* buttonRow() const { return m_buttonRow; }
 
