@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/ProgramValues.h"
-
 #include "drive/FtpSettings.h"
 
 #include <QString>

@@ -4,6 +4,7 @@
 #include "app/ProgramValues.h"
 #include "log/EventLogTable.h"
 #include "log/LogService.h"
+#include "sendout/SqlName.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -21,12 +22,6 @@ int countPackages(const QString& polling, const QString& direction, const QStrin
         count += int(folder.entryList({QStringLiteral("*.#CG")}, QDir::Files).size());
     }
     return count;
-}
-
-bool isPlainTableName(const QString& text)
-{
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
-    return identifier.match(text).hasMatch();
 }
 
 } // namespace
@@ -70,7 +65,7 @@ ExchangeSummary ReadExchangeSummary(const QString& startFolder, const QDate& day
             const QRegularExpressionMatch match = counted.match(record.pdxDesc);
             if (!match.hasMatch())
                 continue;
-            const QString dataSet = isPlainTableName(record.pdxMessage) ? record.pdxMessage : match.captured(1);
+            const QString dataSet = IsPlainIdentifier(record.pdxMessage) ? record.pdxMessage : match.captured(1);
             if (dataSet.startsWith(QStringLiteral("TMP_")))
                 continue; // a work table on the way to the real ones, counted there
             summary.rowsApplied[dataSet] += match.captured(2).toLongLong();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/ProgramValues.h"
-
 #include <QString>
 #include <QtGlobal>
 
@@ -30,7 +28,6 @@ SendInSettings ReadSendInSettings(const ProfileFile& mainIni);
 // at most 100, up to the first one that is blank; each trimmed and quoted, joined by commas:
 // 'M_UNITCOST','M_SHELF'. Empty when the first item is blank.
 QString QuotedExcludedFieldList(const QString& setting);
-
 
 // CLEAR_CHILD, read at every stock job: children of the arriving items are cleared first when it
 // is "Y" in any case.

@@ -60,6 +60,18 @@ void setJobMode(DemoSendOut& demo, const QString& station, const char* code, con
                                  QuotedSql(s(code)));
 }
 
+// The last change of `file` in MAS_DATE_UPDATE: `daysAgo` days before the run's Date To; a negative
+// number removes its row.
+void setLastChange(DemoSendOut& demo, const char* file, int daysAgo)
+{
+    if (daysAgo < 0)
+        demo.execute("QDBStock", s("DELETE FROM MAS_DATE_UPDATE WHERE M_FILE = ") + QuotedSql(s(file)));
+    else
+        demo.execute("QDBStock", s("UPDATE MAS_DATE_UPDATE SET M_UPDATE = ") +
+                                     SqlDate(demo.day().addDays(-daysAgo)) + s(" WHERE M_FILE = ") +
+                                     QuotedSql(s(file)));
+}
+
 const char* const SalesSwitches[] = {"POS_SALES",   "POS_SALESDTL",  "POS_PAYMENT", "POS_CLOSEINFO",
                                      "POS_PAYSUMM", "POS_TRANSVOID", "POS_SUBDTL"};
 
@@ -155,12 +167,7 @@ TEST_P(DemoRegionTest, sendsTheWholeTableOrNothing)
     const RegionCase& c = GetParam();
     DemoSendOut demo(HQ);
     keepOnlyJobs(demo, S01, {s("REGION")});
-    if (c.updatedDaysAgo < 0)
-        demo.execute("QDBStock", s("DELETE FROM MAS_DATE_UPDATE WHERE M_FILE = 'REGION'"));
-    else
-        demo.execute("QDBStock", s("UPDATE MAS_DATE_UPDATE SET M_UPDATE = ") +
-                                     SqlDate(demo.day().addDays(-c.updatedDaysAgo)) +
-                                     s(" WHERE M_FILE = 'REGION'"));
+    setLastChange(demo, "REGION", c.updatedDaysAgo);
 
     ASSERT_TRUE(demo.sendOut({S01}));
     EXPECT_EQ(demo.errorRecords().join(QLatin1Char('\n')).toStdString(), "");
@@ -197,12 +204,7 @@ TEST_P(DemoBrandTest, sendsTheWholeTableOrNothing)
     DemoSendOut demo(HQ);
     keepOnlyJobs(demo, S01, {s("BRANDX")});
     setJobMode(demo, S01, "BRANDX", c.mode);
-    if (c.updatedDaysAgo < 0)
-        demo.execute("QDBStock", s("DELETE FROM MAS_DATE_UPDATE WHERE M_FILE = 'BRANDX'"));
-    else
-        demo.execute("QDBStock", s("UPDATE MAS_DATE_UPDATE SET M_UPDATE = ") +
-                                     SqlDate(demo.day().addDays(-c.updatedDaysAgo)) +
-                                     s(" WHERE M_FILE = 'BRANDX'"));
+    setLastChange(demo, "BRANDX", c.updatedDaysAgo);
 
     ASSERT_TRUE(demo.sendOut({S01}));
     EXPECT_EQ(demo.errorRecords().join(QLatin1Char('\n')).toStdString(), "");
