@@ -4,7 +4,7 @@
 #include "data/DatabaseError.h"
 #include "data/EmbeddedEngine.h"
 #include "data/Query.h"
-#include "data/SchemaManifest.h"
+#include "demo/SchemaManifest.h"
 #include "data/Table.h"
 
 #include <QCoreApplication>

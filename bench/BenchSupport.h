@@ -3,11 +3,11 @@
 // What the benchmarks share: their clocks, their command lines, the folder they work in, the demo
 // installations they measure on, and small stand-ins for the windows a run reports to.
 
-#include "app/Clock.h"
-#include "app/MessageService.h"
-#include "app/ProgramValues.h"
+#include "base/Clock.h"
+#include "base/MessageService.h"
+#include "base/ProgramValues.h"
 #include "data/Connection.h"
-#include "data/DemoInstallation.h"
+#include "demo/DemoInstallation.h"
 #include "data/dmDatabase.h"
 #include "log/LogService.h"
 #include "registry/StationRows.h"

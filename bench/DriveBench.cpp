@@ -5,10 +5,10 @@
 //   tarnwick_bench_drive [megabytes] [rounds]
 
 #include "BenchSupport.h"
-#include "app/ProfileFile.h"
-#include "app/ProgramValues.h"
+#include "base/ProfileFile.h"
+#include "base/ProgramValues.h"
 #include "data/Connection.h"
-#include "data/SchemaManifest.h"
+#include "demo/SchemaManifest.h"
 #include "drive/DownloadRun.h"
 #include "drive/FtpClient.h"
 #include "drive/UploadRun.h"
@@ -24,7 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 
 #include <QFileInfo>
 

@@ -18,8 +18,8 @@
 // counts. Times are processor seconds of this process (the engine runs inside it) and wall seconds.
 
 #include "BenchSupport.h"
-#include "app/ProfileFile.h"
-#include "app/ProgramValues.h"
+#include "base/ProfileFile.h"
+#include "base/ProgramValues.h"
 #include "data/Connection.h"
 #include "data/DatabaseSettings.h"
 #include "data/Query.h"

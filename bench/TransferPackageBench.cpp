@@ -7,11 +7,11 @@
 //   tarnwick_bench_transfer_package [--folder <reused folder>] [--repeat N] [--station S] [--small]
 
 #include "BenchSupport.h"
-#include "app/AppContext.h"
-#include "app/Clock.h"
-#include "app/MessageService.h"
-#include "app/ProgramValues.h"
-#include "data/DemoInstallation.h"
+#include "base/AppContext.h"
+#include "base/Clock.h"
+#include "base/MessageService.h"
+#include "base/ProgramValues.h"
+#include "demo/DemoInstallation.h"
 #include "data/dmDatabase.h"
 #include "sendout/SendOutRun.h"
 #include "sendout/TransferPackage.h"

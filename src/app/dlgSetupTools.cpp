@@ -1,7 +1,7 @@
 #include "app/dlgSetupTools.h"
 
-#include "app/DialogButtons.h"
-#include "app/DialogTitleBar.h"
+#include "chrome/DialogButtons.h"
+#include "chrome/DialogTitleBar.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "app/SetupKeys.h"
+#include "base/AppContext.h"
+#include "base/SetupKeys.h"
 
 #include <QDialog>
 #include <QHash>

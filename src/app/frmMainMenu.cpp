@@ -1,7 +1,7 @@
 #include "app/frmMainMenu.h"
 
 #include "app/TransferChain.h"
-#include "app/WindowDrag.h"
+#include "chrome/WindowDrag.h"
 #include "app/dlgSetupTools.h"
 #include "data/dmDatabase.h"
 #include "drive/dlgDownload.h"

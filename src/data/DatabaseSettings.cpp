@@ -1,6 +1,6 @@
 #include "data/DatabaseSettings.h"
 
-#include "app/ProfileFile.h"
+#include "base/ProfileFile.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "data/Filter.h"
 
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 #include "data/DatabaseError.h"
 
 #include <QRegularExpression>

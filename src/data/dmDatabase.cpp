@@ -1,8 +1,8 @@
 #include "data/dmDatabase.h"
 
-#include "app/Clock.h"
-#include "app/MessageService.h"
-#include "app/ProgramValues.h"
+#include "base/Clock.h"
+#include "base/MessageService.h"
+#include "base/ProgramValues.h"
 #include "data/DatabaseError.h"
 #include "data/DatabaseSettings.h"
 #include "data/EmbeddedEngine.h"

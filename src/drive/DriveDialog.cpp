@@ -1,6 +1,6 @@
 #include "drive/DriveDialog.h"
 
-#include "app/DialogTitleBar.h"
+#include "chrome/DialogTitleBar.h"
 #include "data/DatabaseError.h"
 #include "data/FolderError.h"
 #include "data/dmDatabase.h"

@@ -1,6 +1,6 @@
 #include "drive/DriveSettings.h"
 
-#include "app/ProfileFile.h"
+#include "base/ProfileFile.h"
 
 #include <QSysInfo>
 

@@ -1,6 +1,6 @@
 #include "drive/StationConnect.h"
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "data/DatabaseError.h"
 #include "data/Table.h"
 #include "drive/DriveRunContext.h"

@@ -1,7 +1,7 @@
 #include "drive/StockEodTransfer.h"
 
-#include "app/ProgramValues.h"
-#include "app/RunAndWait.h"
+#include "base/ProgramValues.h"
+#include "base/RunAndWait.h"
 #include "data/FolderError.h"
 #include "data/PollingFolders.h"
 #include "drive/StockEodScript.h"

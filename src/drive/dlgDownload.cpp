@@ -1,6 +1,6 @@
 #include "drive/dlgDownload.h"
 
-#include "app/ProgramValues.h"
+#include "base/ProgramValues.h"
 #include "data/FolderError.h"
 #include "drive/DownloadRun.h"
 #include "drive/DriveSettings.h"

@@ -1,6 +1,6 @@
 #include "drive/dlgUpload.h"
 
-#include "app/ProgramValues.h"
+#include "base/ProgramValues.h"
 #include "drive/DriveSettings.h"
 #include "drive/StockEodTransfer.h"
 #include "drive/UploadRun.h"

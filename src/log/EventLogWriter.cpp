@@ -1,7 +1,7 @@
 #include "log/EventLogWriter.h"
 
-#include "app/Clock.h"
-#include "app/MessageService.h"
+#include "base/Clock.h"
+#include "base/MessageService.h"
 #include "log/EventLogTable.h"
 #include "log/LogDate.h"
 #include "log/LogService.h"

@@ -1,7 +1,7 @@
 #include "log/dlgEvents.h"
 
-#include "app/Clock.h"
-#include "app/MessageService.h"
+#include "base/Clock.h"
+#include "base/MessageService.h"
 #include "log/EventLogModel.h"
 #include "log/EventLogTable.h"
 

@@ -1,6 +1,6 @@
 #include "registry/SendOutLists.h"
 
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 #include "registry/StationStatus.h"
 
 namespace tarnwick {

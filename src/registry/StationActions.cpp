@@ -1,6 +1,6 @@
 #include "registry/StationActions.h"
 
-#include "app/ProfileFile.h"
+#include "base/ProfileFile.h"
 #include "registry/StationStore.h"
 
 namespace tarnwick {

@@ -1,7 +1,7 @@
 #include "registry/StationEditor.h"
 
-#include "app/ProfileFile.h"
-#include "app/ProgramValues.h"
+#include "base/ProfileFile.h"
+#include "base/ProgramValues.h"
 #include "registry/JobCatalog.h"
 #include "registry/StationJobs.h"
 #include "registry/StationStore.h"

@@ -1,6 +1,6 @@
 #include "registry/StationSql.h"
 
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 #include "registry/JobCatalog.h"
 #include "registry/StationRows.h"
 

@@ -2,7 +2,7 @@
 
 #include "data/dmDatabase.h"
 #include "registry/CopyJobToStores.h"
-#include "app/DialogTitleBar.h"
+#include "chrome/DialogTitleBar.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

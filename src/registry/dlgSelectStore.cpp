@@ -1,7 +1,7 @@
 #include "registry/dlgSelectStore.h"
 
-#include "app/DialogButtons.h"
-#include "app/DialogTitleBar.h"
+#include "chrome/DialogButtons.h"
+#include "chrome/DialogTitleBar.h"
 #include "data/dmDatabase.h"
 #include "registry/StationActions.h"
 #include "registry/StationStore.h"

@@ -1,7 +1,7 @@
 #include "registry/dlgStoreOptions.h"
 
 #include "data/dmDatabase.h"
-#include "app/DialogTitleBar.h"
+#include "chrome/DialogTitleBar.h"
 #include "registry/StationList.h"
 #include "registry/dlgSelectStore.h"
 #include "registry/dlgStoreProperties.h"

@@ -1,7 +1,7 @@
 #include "registry/dlgStoreProperties.h"
 
-#include "app/DialogButtons.h"
-#include "app/DialogTitleBar.h"
+#include "chrome/DialogButtons.h"
+#include "chrome/DialogTitleBar.h"
 #include "data/DatabaseError.h"
 #include "data/dmDatabase.h"
 #include "registry/CopyToRow.h"

@@ -1,6 +1,6 @@
 #include "sendin/ImportDispatch.h"
 
-#include "app/ProgramValues.h"
+#include "base/ProgramValues.h"
 #include "registry/DatabaseKind.h"
 #include "registry/JobCatalog.h"
 #include "registry/StationRows.h"

@@ -1,6 +1,6 @@
 #include "sendin/RangeMerge.h"
 
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 
 namespace tarnwick {
 

@@ -1,8 +1,8 @@
 #include "sendin/SalesImportRules.h"
 
-#include "app/Clock.h"
-#include "app/ProgramValues.h"
-#include "app/StringUtils.h"
+#include "base/Clock.h"
+#include "base/ProgramValues.h"
+#include "base/StringUtils.h"
 #include "data/BatchMove.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"

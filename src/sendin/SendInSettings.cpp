@@ -1,7 +1,7 @@
 #include "sendin/SendInSettings.h"
 
-#include "app/ProfileFile.h"
-#include "app/StringUtils.h"
+#include "base/ProfileFile.h"
+#include "base/StringUtils.h"
 #include "sendin/PackageExtractor.h"
 
 #include <QStringList>

@@ -1,14 +1,14 @@
 #include "sendin/SystemAppImportRules.h"
 
-#include "app/ProgramValues.h"
-#include "app/StringUtils.h"
+#include "base/ProgramValues.h"
+#include "base/StringUtils.h"
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "data/dmDatabase.h"
 #include "sendin/SendInSettings.h"
 #include "sendin/TableImport.h"
-#include "sendout/SqlName.h"
+#include "base/SqlName.h"
 
 #include <optional>
 

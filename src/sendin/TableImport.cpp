@@ -6,7 +6,7 @@
 #include "data/Query.h"
 #include "data/Table.h"
 #include "log/LogService.h"
-#include "sendout/SqlName.h"
+#include "base/SqlName.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "sendin/dlgProcessIn.h"
 
-#include "app/DialogTitleBar.h"
+#include "chrome/DialogTitleBar.h"
 #include "data/dmDatabase.h"
 #include "log/LogService.h"
 #include "log/dlgEvents.h"

@@ -1,6 +1,6 @@
 #include "sendout/PlanBuilder.h"
 
-#include "sendout/SqlName.h"
+#include "base/SqlName.h"
 
 namespace tarnwick {
 

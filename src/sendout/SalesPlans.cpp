@@ -3,7 +3,7 @@
 #include "sendout/PlanBuilder.h"
 #include "sendout/RoutinePlans.h"
 #include "sendout/SendOutSql.h"
-#include "sendout/SqlName.h"
+#include "base/SqlName.h"
 
 namespace tarnwick {
 

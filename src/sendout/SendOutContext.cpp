@@ -1,7 +1,7 @@
 #include "sendout/SendOutContext.h"
 
-#include "app/ProfileFile.h"
-#include "app/ProgramValues.h"
+#include "base/ProfileFile.h"
+#include "base/ProgramValues.h"
 #include "registry/SendOutLists.h"
 #include "registry/StationStatus.h"
 

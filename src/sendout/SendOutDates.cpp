@@ -1,6 +1,6 @@
 #include "sendout/SendOutDates.h"
 
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 
 namespace tarnwick {
 

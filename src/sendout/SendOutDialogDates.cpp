@@ -1,6 +1,6 @@
 #include "sendout/SendOutDialogDates.h"
 
-#include "app/ProfileFile.h"
+#include "base/ProfileFile.h"
 
 namespace tarnwick {
 

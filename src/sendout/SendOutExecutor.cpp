@@ -6,7 +6,7 @@
 #include "data/Table.h"
 #include "data/dmDatabase.h"
 #include "log/LogService.h"
-#include "sendout/SqlName.h"
+#include "base/SqlName.h"
 #include "sendout/ZeroDatabases.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "sendout/SendOutSql.h"
 
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 #include "sendout/SendOutContext.h"
 
 namespace tarnwick {

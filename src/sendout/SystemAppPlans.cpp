@@ -1,5 +1,5 @@
 // Plans of the system and application routines: master data the main store sends to its stores.
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 #include "sendout/PlanBuilder.h"
 #include "sendout/RoutinePlans.h"
 #include "sendout/SendOutSql.h"

@@ -1,8 +1,8 @@
 #include "sendout/dlgProcessOut.h"
 
-#include "app/AppContext.h"
-#include "app/DialogTitleBar.h"
-#include "app/ProfileFile.h"
+#include "base/AppContext.h"
+#include "chrome/DialogTitleBar.h"
+#include "base/ProfileFile.h"
 #include "data/DatabaseError.h"
 #include "data/dmDatabase.h"
 #include "log/dlgEvents.h"

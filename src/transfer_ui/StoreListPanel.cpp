@@ -1,7 +1,7 @@
 #include "transfer_ui/StoreListPanel.h"
 
-#include "app/AppContext.h"
-#include "app/ProfileFile.h"
+#include "base/AppContext.h"
+#include "base/ProfileFile.h"
 #include "data/DatabaseError.h"
 #include "data/PollingFolders.h"
 #include "transfer_ui/RegionSelection.h"

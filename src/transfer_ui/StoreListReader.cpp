@@ -1,7 +1,7 @@
 #include "transfer_ui/StoreListReader.h"
 
-#include "app/Clock.h"
-#include "app/ProgramValues.h"
+#include "base/Clock.h"
+#include "base/ProgramValues.h"
 #include "data/Query.h"
 #include "data/dmDatabase.h"
 #include "registry/ProcessDirection.h"

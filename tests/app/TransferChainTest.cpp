@@ -1,4 +1,4 @@
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 #include "app/TransferChain.h"
 #include "app/frmMainMenu.h"
 #include "data/Connection.h"

@@ -1,5 +1,5 @@
 #include "data/DatabaseSettings.h"
-#include "app/ProfileFile.h"
+#include "base/ProfileFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "data/DatabaseError.h"
-#include "data/SchemaManifest.h"
+#include "demo/SchemaManifest.h"
 
 #include "support/TestInstallation.h"
 

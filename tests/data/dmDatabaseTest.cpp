@@ -1,7 +1,7 @@
 #include "DataTestDatabase.h"
 
-#include "app/ProgramValues.h"
-#include "app/StringUtils.h"
+#include "base/ProgramValues.h"
+#include "base/StringUtils.h"
 #include "data/DatabaseError.h"
 #include "data/FolderError.h"
 #include "data/dmDatabase.h"

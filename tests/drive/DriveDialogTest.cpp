@@ -1,7 +1,7 @@
 #include "drive/dlgDownload.h"
 #include "drive/dlgUpload.h"
 
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 #include "log/EventLogTable.h"
 #include "log/dlgMessage.h"
 #include "transfer_ui/StoreListPanel.h"

@@ -1,6 +1,6 @@
 #include "StationTestData.h"
 
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 #include "data/Query.h"
 #include "registry/JobCatalog.h"
 

@@ -1,5 +1,5 @@
 #include "sendin/ImportDispatch.h"
-#include "app/ProgramValues.h"
+#include "base/ProgramValues.h"
 #include "registry/StationRows.h"
 
 #include <gtest/gtest.h>

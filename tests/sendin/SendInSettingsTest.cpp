@@ -1,5 +1,5 @@
 #include "sendin/SendInSettings.h"
-#include "app/ProfileFile.h"
+#include "base/ProfileFile.h"
 #include "sendin/PackageExtractor.h"
 
 #include "support/TempFolder.h"

@@ -2,9 +2,9 @@
 
 #include "SendOutRunFixture.h"
 
-#include "app/AppContext.h"
-#include "app/ProfileFile.h"
-#include "app/ProgramValues.h"
+#include "base/AppContext.h"
+#include "base/ProfileFile.h"
+#include "base/ProgramValues.h"
 #include "data/Query.h"
 #include "data/dmDatabase.h"
 #include "sendout/SendOutRun.h"

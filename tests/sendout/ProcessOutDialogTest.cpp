@@ -1,4 +1,4 @@
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 #include "log/EventLogTable.h"
 #include "log/dlgEvents.h"
 #include "log/dlgMessage.h"

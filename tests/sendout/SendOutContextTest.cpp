@@ -1,6 +1,6 @@
 #include "sendout/SendOutContext.h"
-#include "app/ProfileFile.h"
-#include "app/ProgramValues.h"
+#include "base/ProfileFile.h"
+#include "base/ProgramValues.h"
 
 #include "SendOutTestContext.h"
 #include "support/TempFolder.h"

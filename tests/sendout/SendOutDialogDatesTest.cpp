@@ -1,5 +1,5 @@
 #include "sendout/SendOutDialogDates.h"
-#include "app/ProfileFile.h"
+#include "base/ProfileFile.h"
 
 #include "support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 #include "data/Query.h"
 #include "registry/JobCatalog.h"
 #include "registry/StationJobs.h"

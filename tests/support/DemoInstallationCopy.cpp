@@ -1,7 +1,7 @@
 #include "support/DemoInstallationCopy.h"
 
-#include "app/ProfileFile.h"
-#include "data/DemoInstallation.h"
+#include "base/ProfileFile.h"
+#include "demo/DemoInstallation.h"
 
 #include "support/TestInstallation.h"
 
@@ -33,7 +33,7 @@ QString demoKey(const QString& site, const QDate& day)
     while (it.hasNext())
         files << it.next();
     files.sort();
-    files << QStringLiteral(TARNWICK_SOURCE_DIR "/src/data/DemoInstallation.cpp");
+    files << QStringLiteral(TARNWICK_SOURCE_DIR "/src/demo/DemoInstallation.cpp");
     for (const QString& path : files) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))

@@ -1,6 +1,6 @@
 #include "support/PackageBuilder.h"
 
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 #include "registry/DatabaseKind.h"
 #include "registry/JobCatalog.h"
 #include "sendout/TransferPackage.h"

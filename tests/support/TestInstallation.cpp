@@ -1,7 +1,7 @@
 #include "support/TestInstallation.h"
 
 #include "data/Query.h"
-#include "data/SchemaManifest.h"
+#include "demo/SchemaManifest.h"
 
 #include "support/TestDatabase.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 
 #include "support/TestInstallation.h"
 

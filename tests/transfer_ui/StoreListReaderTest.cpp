@@ -1,6 +1,6 @@
 #include "transfer_ui/StoreListReader.h"
 
-#include "app/ProfileFile.h"
+#include "base/ProfileFile.h"
 #include "data/DatabaseError.h"
 #include "registry/StationSql.h"
 

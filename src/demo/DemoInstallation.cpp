@@ -1,9 +1,9 @@
-#include "data/DemoInstallation.h"
+#include "demo/DemoInstallation.h"
 
-#include "app/ProfileFile.h"
+#include "base/ProfileFile.h"
 #include "data/DatabaseError.h"
 #include "data/DatabaseSettings.h"
-#include "data/SchemaManifest.h"
+#include "demo/SchemaManifest.h"
 #include "data/SqlScript.h"
 
 #include <QDir>

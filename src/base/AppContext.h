@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Clock.h"
-#include "app/MessageService.h"
-#include "app/ProgramValues.h"
+#include "base/Clock.h"
+#include "base/MessageService.h"
+#include "base/ProgramValues.h"
 
 namespace tarnwick {
 

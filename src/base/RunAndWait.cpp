@@ -1,4 +1,4 @@
-#include "app/RunAndWait.h"
+#include "base/RunAndWait.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

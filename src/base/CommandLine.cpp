@@ -1,6 +1,6 @@
-#include "app/CommandLine.h"
+#include "base/CommandLine.h"
 
-#include "app/StringUtils.h"
+#include "base/StringUtils.h"
 
 namespace tarnwick {
 

@@ -1,4 +1,4 @@
-#include "app/WindowDrag.h"
+#include "chrome/WindowDrag.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramValues.h"
+#include "base/ProgramValues.h"
 
 #include <QList>
 #include <QString>

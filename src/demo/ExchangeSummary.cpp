@@ -1,10 +1,10 @@
-#include "log/ExchangeSummary.h"
+#include "demo/ExchangeSummary.h"
 
-#include "app/ProfileFile.h"
-#include "app/ProgramValues.h"
+#include "base/ProfileFile.h"
+#include "base/ProgramValues.h"
 #include "log/EventLogTable.h"
 #include "log/LogService.h"
-#include "sendout/SqlName.h"
+#include "base/SqlName.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "app/SetupKeys.h"
+#include "base/SetupKeys.h"
 
 #include <QDir>
 #include <QSysInfo>

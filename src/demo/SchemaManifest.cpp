@@ -1,4 +1,4 @@
-#include "data/SchemaManifest.h"
+#include "demo/SchemaManifest.h"
 
 #include "data/DatabaseError.h"
 #include "data/SqlScript.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CommandLine.h"
-#include "app/ProfileFile.h"
+#include "base/CommandLine.h"
+#include "base/ProfileFile.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 #include "data/DatabaseError.h"
-#include "data/DemoInstallation.h"
+#include "demo/DemoInstallation.h"
 #include "data/Query.h"
 #include "data/dmDatabase.h"
 

@@ -1,4 +1,4 @@
-#include "app/DialogButtons.h"
+#include "chrome/DialogButtons.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
-#include "app/DialogTitleBar.h"
+#include "chrome/DialogTitleBar.h"
 
-#include "app/WindowDrag.h"
+#include "chrome/WindowDrag.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

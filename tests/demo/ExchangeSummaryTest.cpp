@@ -1,5 +1,5 @@
 #include "log/EventLogTable.h"
-#include "log/ExchangeSummary.h"
+#include "demo/ExchangeSummary.h"
 #include "log/LogDate.h"
 #include "log/LogService.h"
 

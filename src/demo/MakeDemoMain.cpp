@@ -6,8 +6,8 @@
 // Makes <folder>/headoffice (store HQ) and <folder>/store-s01 (remote store S01). --summary prints
 // what the runs of each installation did this month: packages, rows applied, error records.
 
-#include "data/DemoInstallation.h"
-#include "log/ExchangeSummary.h"
+#include "demo/DemoInstallation.h"
+#include "demo/ExchangeSummary.h"
 
 #include <QCoreApplication>
 #include <QDate>

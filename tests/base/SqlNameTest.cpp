@@ -1,4 +1,4 @@
-#include "sendout/SqlName.h"
+#include "base/SqlName.h"
 
 #include "SendOutTestContext.h"
 
