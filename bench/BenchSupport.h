@@ -7,12 +7,12 @@
 #include "base/MessageService.h"
 #include "base/ProgramValues.h"
 #include "data/Connection.h"
-#include "demo/DemoInstallation.h"
 #include "data/dmDatabase.h"
+#include "demo/DemoInstallation.h"
 #include "log/LogService.h"
 #include "registry/StationRows.h"
+#include "run/StoreRows.h"
 #include "sendin/ImportContext.h"
-#include "transfer_ui/StoreRows.h"
 
 #include <QDir>
 #include <QHash>

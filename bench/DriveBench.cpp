@@ -5,13 +5,18 @@
 //   tarnwick_bench_drive [megabytes] [rounds]
 
 #include "BenchSupport.h"
+#include "base/CancelToken.h"
+#include "base/MessageService.h"
 #include "base/ProfileFile.h"
 #include "base/ProgramValues.h"
 #include "data/Connection.h"
+#include "data/dmDatabase.h"
 #include "demo/SchemaManifest.h"
 #include "drive/DownloadRun.h"
 #include "drive/FtpClient.h"
 #include "drive/UploadRun.h"
+#include "run/RunContext.h"
+#include "run/RunProgress.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -111,6 +116,18 @@ void Require(bool condition, const char* what)
         throw std::runtime_error(what);
 }
 
+// Lets Qt in as a window's run does, counting how often.
+class EventLoopProgress final : public RunProgress
+{
+public:
+    long calls = 0;
+    void idle() override
+    {
+        ++calls;
+        QCoreApplication::processEvents();
+    }
+};
+
 int Bench(int megabytes, int rounds)
 {
     QTemporaryDir work;
@@ -121,15 +138,10 @@ int Bench(int megabytes, int rounds)
     Server server(served, work.filePath(QStringLiteral("server.log")), password);
     const QString serverName = QStringLiteral("127.0.0.1:%1").arg(server.port());
 
-    // The station table that the runs write the last connect into.
-    Connection stock(QStringLiteral("QDBStock"));
     const ConnectionParams params = BenchConnectionParams(work.filePath(QStringLiteral("POSSTK.FDB")));
     NewDatabaseOptions options;
     options.forcedWrites = false;
     CreateDatabaseFromSchema(params, SchemaFolder(), QStringLiteral("POSSTK"), options);
-    stock.setParams(params);
-    stock.execute(QStringLiteral("INSERT INTO POL_STATION (P_STORE, P_ACTIVE) VALUES ('0001', 'T')"));
-    stock.execute(QStringLiteral("INSERT INTO POL_STATION (P_STORE, P_ACTIVE) VALUES ('HQ', 'T')"));
 
     ProgramValues values;
     values.startFolder = work.path();
@@ -164,7 +176,17 @@ int Bench(int megabytes, int rounds)
 
     ErrorCountingLog log;
     FixedDay clock;
-    const DriveRunContext context{values, stock, log, clock};
+    StderrMessageService messages;
+    // The station table that the runs write the last connect into.
+    dmDatabase database(values, clock, messages);
+    Connection& stock = database.QDBStock();
+    stock.setParams(params);
+    stock.execute(QStringLiteral("INSERT INTO POL_STATION (P_STORE, P_ACTIVE) VALUES ('0001', 'T')"));
+    stock.execute(QStringLiteral("INSERT INTO POL_STATION (P_STORE, P_ACTIVE) VALUES ('HQ', 'T')"));
+    // The runs let Qt in the way a window's run does; counted, to show how often a transfer stops for it.
+    EventLoopProgress progress;
+    const CancelToken cancel;
+    const RunContext context{values, database, log, clock, progress, cancel};
     const QString url = QStringLiteral("ftp://%1/Polling/Out/0001/Files/M-140305-0001.%23CG").arg(serverName);
     const QString user = QStringLiteral("bench:") + password;
     const QString curlTarget = work.filePath(QStringLiteral("curl.#CG"));
@@ -175,22 +197,14 @@ int Bench(int megabytes, int rounds)
     login.password = password;
     const QString clientTarget = work.filePath(QStringLiteral("client.#CG"));
 
-    // The runs let Qt in the way a window's run does; counted, to show how often a transfer stops for it.
-    long eventLoopCalls = 0;
-    DriveRunHooks hooks;
-    hooks.processEvents = [&] {
-        ++eventLoopCalls;
-        QCoreApplication::processEvents();
-    };
-
     const auto runUpload = [&] {
         // The package that went to Sent comes back: no fresh copy whose writing would weigh on the read.
         if (!QFile::exists(files + Package))
             Require(QFile::rename(sent + Package, files + Package), "cannot put the package back");
         const double seconds = Seconds([&] {
-            UploadRun upload(context, hooks);
+            UploadRun upload(values);
             OneStation station(QStringLiteral("0001"));
-            upload.RunUpload(station);
+            upload.run(station, context);
         });
         Require(QFile::exists(sent + Package), "the upload did not finish");
         return seconds;
@@ -201,9 +215,9 @@ int Bench(int megabytes, int rounds)
     const auto runDownload = [&] {
         QFile::remove(fetched);
         const double seconds = Seconds([&] {
-            DownloadRun download(context, hooks);
+            DownloadRun download(values);
             OneStation station(QStringLiteral("HQ"));
-            download.RunDownload(station);
+            download.run(station, context);
         });
         Require(QFileInfo(fetched).size() == qint64(megabytes) * 1024 * 1024, "the download did not finish");
         return seconds;
@@ -273,7 +287,7 @@ int Bench(int megabytes, int rounds)
                     rate(median(series.curl)), median(series.ratios));
     };
     std::printf("  event-loop calls per run (upload and download): %ld\n",
-                eventLoopCalls / long(std::max<std::size_t>(1, up.ours.size() + down.ours.size())));
+                progress.calls / long(std::max<std::size_t>(1, up.ours.size() + down.ours.size())));
     line("upload run", up);
     line("download run", down);
     line("FTP client store", clientUp);

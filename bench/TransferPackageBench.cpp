@@ -8,11 +8,15 @@
 
 #include "BenchSupport.h"
 #include "base/AppContext.h"
+#include "base/CancelToken.h"
 #include "base/Clock.h"
 #include "base/MessageService.h"
 #include "base/ProgramValues.h"
-#include "demo/DemoInstallation.h"
 #include "data/dmDatabase.h"
+#include "demo/DemoInstallation.h"
+#include "run/RunContext.h"
+#include "run/RunProgress.h"
+#include "run/RunShowingErrors.h"
 #include "sendout/SendOutRun.h"
 #include "sendout/TransferPackage.h"
 #include "sendout/ZeroDatabases.h"
@@ -65,14 +69,17 @@ void sendOut(const QString& installation, const QString& station)
     dmDatabase database(values, clock, messages);
     context.database = &database;
     database.DataModuleCreate();
-    ZeroDatabases zero;
     OneStation rows(station);
     ErrorCountingLog log;
-    SendOutRun run(context, zero, rows);
+    SendOutRun run(values, database, clock);
     run.setDateRange(clock.today().addDays(-40), clock.today());
+    RunProgress nobodyWatching;
+    const CancelToken cancel;
+    const RunContext runContext{values, database, log, clock, nobodyWatching, cancel};
     QElapsedTimer timer;
     timer.start();
-    if (run.check() != SendOutStart::Ready || !run.run(log))
+    if (run.check(rows, messages) != SendOutStart::Ready ||
+        !RunShowingErrors(run, rows, runContext, messages))
         throw std::runtime_error("the send-out did not run");
     std::printf("Send-out of %s: %.1f s, %d error records\n", qPrintable(station), timer.elapsed() / 1000.0,
                 log.errors);

@@ -1,19 +1,22 @@
 #include "app/TransferChain.h"
 
+#include "base/RunLock.h"
 #include "data/dmDatabase.h"
-#include "drive/dlgDownload.h"
-#include "drive/dlgUpload.h"
+#include "drive/DownloadRun.h"
+#include "drive/UploadRun.h"
 #include "log/EventLogWriter.h"
 #include "log/LogService.h"
-#include "sendin/dlgProcessIn.h"
-#include "sendout/dlgProcessOut.h"
+#include "sendin/SendInRun.h"
+#include "sendout/SendOutRun.h"
+
+#include <exception>
 
 namespace tarnwick {
 
 namespace {
 
-// Passes every box on, and writes each error box to the event log under the kind of the dialog
-// that is running.
+// Passes every box on, and writes each error box to the event log under the kind of the run that
+// is going on.
 class ChainMessages final : public MessageService
 {
 public:
@@ -43,22 +46,65 @@ private:
     int m_errorBoxes = 0;
 };
 
-// Create, show, "Start", then always "Cancel" (which closes and frees the dialog). True when the
-// run ended without an error escaping it.
-template <typename Dialog>
-bool RunStep(AppContext& context, QWidget* parent, void (Dialog::*start)(), void (Dialog::*cancel)())
+int RunLockWaitSeconds(const AppContext& context)
 {
-    Dialog dialog(context, parent);
-    dialog.show();
-    (dialog.*start)();
-    const bool failed = dialog.runFailed();
-    (dialog.*cancel)();
-    return !failed;
+    if (!context.values.commandLine.hasJob())
+        return 0; // a person at the window is told at once
+    return context.values.mainIni->readInteger(
+        QStringLiteral("GENERAL"), QStringLiteral("RUN_LOCK_WAIT_SECONDS"), RunLock::DefaultWaitSeconds);
+}
+
+QString LogKindOf(TransferDialogKind kind)
+{
+    switch (kind) {
+    case TransferDialogKind::DataSendOut:
+        return LogKindDataOut;
+    case TransferDialogKind::DataSendIn:
+        return LogKindDataIn;
+    case TransferDialogKind::Upload:
+        return LogKindUpload;
+    case TransferDialogKind::Download:
+        return LogKindDownload;
+    }
+    return {};
 }
 
 } // namespace
 
-ChainOutcome RunTransferChain(TransferChain chain, AppContext& context, QWidget* parent)
+std::optional<TransferChain> ChainOfJobWord(const QString& word)
+{
+    if (word == QStringLiteral("upload_sales") || word == QStringLiteral("upload_data"))
+        return TransferChain::SendOutAndUpload;
+    if (word == QStringLiteral("download_data") || word == QStringLiteral("download_sales"))
+        return TransferChain::DownloadAndSendIn;
+    return std::nullopt;
+}
+
+const QList<TransferDialogKind>& ChainSteps(TransferChain chain)
+{
+    static const QList<TransferDialogKind> sendOutAndUpload{TransferDialogKind::DataSendOut,
+                                                            TransferDialogKind::Upload};
+    static const QList<TransferDialogKind> downloadAndSendIn{TransferDialogKind::Download,
+                                                             TransferDialogKind::DataSendIn};
+    return chain == TransferChain::SendOutAndUpload ? sendOutAndUpload : downloadAndSendIn;
+}
+
+std::unique_ptr<TransferRun> MakeTransferRun(TransferDialogKind kind, const AppContext& context)
+{
+    switch (kind) {
+    case TransferDialogKind::DataSendOut:
+        return std::make_unique<SendOutRun>(context.values, *context.database, context.clock);
+    case TransferDialogKind::DataSendIn:
+        return std::make_unique<SendInRun>(context.values, *context.database, context.clock);
+    case TransferDialogKind::Upload:
+        return std::make_unique<UploadRun>(context.values);
+    case TransferDialogKind::Download:
+        return std::make_unique<DownloadRun>(context.values);
+    }
+    return nullptr;
+}
+
+ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const ChainStepRunner& runStep)
 {
     ChainOutcome outcome;
     if (!context.database) {
@@ -71,23 +117,27 @@ ChainOutcome RunTransferChain(TransferChain chain, AppContext& context, QWidget*
     EventLogWriter writer(logTable, context.clock, context.messages);
     ChainMessages messages(context.messages, writer, context.values.defaultStore);
     AppContext chainContext{context.values, messages, context.clock, context.database};
+    const QList<TransferDialogKind>& steps = ChainSteps(chain);
+
+    std::optional<RunLock> lock;
+    try {
+        lock.emplace(context.values.startFolder, RunLockWaitSeconds(context));
+    } catch (const std::exception& error) {
+        // Nothing of this installation is touched; the record says why nothing ran.
+        messages.setLogKind(LogKindOf(steps.first()));
+        messages.error(QString::fromUtf8(error.what()));
+        outcome.installationBusy = dynamic_cast<const InstallationBusy*>(&error) != nullptr;
+        outcome.errorEscaped = true;
+        return outcome;
+    }
 
     bool completed = true;
     try {
-        if (chain == TransferChain::SendOutAndUpload) {
-            messages.setLogKind(LogKindDataOut);
-            completed = RunStep(chainContext, parent, &dlgProcessOut::cxButton1Click, &dlgProcessOut::cxButton2Click);
-            if (completed) {
-                messages.setLogKind(LogKindUpload);
-                completed = RunStep<dlgUpload>(chainContext, parent, &dlgUpload::cxButton1Click, &dlgUpload::cxButton2Click);
-            }
-        } else {
-            messages.setLogKind(LogKindDownload);
-            completed = RunStep<dlgDownload>(chainContext, parent, &dlgDownload::cxButton1Click, &dlgDownload::cxButton2Click);
-            if (completed) {
-                messages.setLogKind(LogKindDataIn);
-                completed = RunStep(chainContext, parent, &dlgProcessIn::StartClick, &dlgProcessIn::CancelClick);
-            }
+        for (const TransferDialogKind step : steps) {
+            messages.setLogKind(LogKindOf(step));
+            completed = runStep(step, chainContext);
+            if (!completed)
+                break;
         }
     } catch (const std::exception& error) {
         messages.error(QString::fromUtf8(error.what()));
@@ -100,6 +150,8 @@ ChainOutcome RunTransferChain(TransferChain chain, AppContext& context, QWidget*
 
 int JobExitCode(const ChainOutcome& outcome)
 {
+    if (outcome.installationBusy)
+        return 3;
     if (outcome.errorEscaped)
         return 2;
     return outcome.errorRecords > 0 ? 1 : 0;

@@ -1,10 +1,18 @@
 #pragma once
 
-#include "app/AppContext.h"
+#include "base/AppContext.h"
+#include "transfer_ui/TransferDialogKind.h"
 
-class QWidget;
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace tarnwick {
+
+class TransferRun;
 
 // The two chains of the main window, also run by the scheduler and by an unattended job.
 enum class TransferChain {
@@ -12,23 +20,41 @@ enum class TransferChain {
     DownloadAndSendIn, // Download, then Data Send In
 };
 
+// The chain a job word of the command line names ("upload_sales", "upload_data", "download_data",
+// "download_sales"), if any.
+std::optional<TransferChain> ChainOfJobWord(const QString& word);
+
+// The runs of a chain, in order.
+const QList<TransferDialogKind>& ChainSteps(TransferChain chain);
+
+// A run of the given kind for this installation.
+std::unique_ptr<TransferRun> MakeTransferRun(TransferDialogKind kind, const AppContext& context);
+
 // What one chain left behind.
 struct ChainOutcome
 {
-    // An error ended a run, or the chain showed an error box (a dialog that could not prepare
-    // itself, a run refused by its checks): someone has to look.
+    // An error ended a run, or the chain showed an error box (a run that could not prepare itself,
+    // a run refused by its checks): someone has to look.
     bool errorEscaped = false;
     // Error records the chain's runs wrote to the event log.
     int errorRecords = 0;
+    // Another process held the installation: nothing ran.
+    bool installationBusy = false;
 };
 
-// Runs `chain`: each dialog is made and shown, "Start" is pressed, then "Cancel" whatever the
-// run's end. A run ended by an error stops the chain there. Every error box shown during the chain
-// also goes to the event log as an error record of this store, so an unattended run leaves a trace.
-ChainOutcome RunTransferChain(TransferChain chain, AppContext& context, QWidget* parent = nullptr);
+// Runs one step of a chain, with the chain's context; false when an error ended the run (the
+// chain stops there).
+using ChainStepRunner = std::function<bool(TransferDialogKind kind, AppContext& context)>;
+
+// Runs the steps of `chain` in order while holding the installation's run lock (see RunLock): an
+// unattended job waits for it up to [GENERAL] RUN_LOCK_WAIT_SECONDS, the window not at all. A run
+// ended by an error stops the chain there. Every error box shown during the chain also goes to the
+// event log as an error record of this store, so an unattended run leaves a trace.
+ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const ChainStepRunner& runStep);
 
 // The exit code of an unattended job for a task planner: 0 when the chain wrote no error record,
-// 1 when it ran to its end but wrote error records, 2 when an error escaped it.
+// 1 when it ran to its end but wrote error records, 2 when an error escaped it, 3 when another run
+// held the installation.
 int JobExitCode(const ChainOutcome& outcome);
 
 } // namespace tarnwick

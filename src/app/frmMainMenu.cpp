@@ -1,8 +1,8 @@
 #include "app/frmMainMenu.h"
 
-#include "app/TransferChain.h"
-#include "chrome/WindowDrag.h"
+#include "app/WindowChain.h"
 #include "app/dlgSetupTools.h"
+#include "chrome/WindowDrag.h"
 #include "data/dmDatabase.h"
 #include "drive/dlgDownload.h"
 #include "drive/dlgUpload.h"
@@ -38,9 +38,9 @@ constexpr int SchedulerPanelHeight = 150;
 constexpr int SlideMilliseconds = 250;
 
 const std::array<QString, 8> MenuCaptions = {
-    QStringLiteral("Settings"),   QStringLiteral("Store Options"), QStringLiteral("Data Send Out"),
-    QStringLiteral("Data Send In"), QStringLiteral("Upload"),       QStringLiteral("Download"),
-    QStringLiteral("Setup Tools"), QStringLiteral("Time Scheduler")};
+    QStringLiteral("Settings"),     QStringLiteral("Store Options"), QStringLiteral("Data Send Out"),
+    QStringLiteral("Data Send In"), QStringLiteral("Upload"),        QStringLiteral("Download"),
+    QStringLiteral("Setup Tools"),  QStringLiteral("Time Scheduler")};
 
 QString rowStyle(const QString& colour)
 {
@@ -58,9 +58,10 @@ QPushButton* actionButton(QWidget* page, const QString& objectName, const QStrin
     button->setIconSize(QSize(48, 48));
     button->setMinimumSize(200, 200);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; font: bold 11pt \"Tahoma\"; "
-                                         "background: #0b5394; border: 2px solid #6fa8dc; border-radius: 8px; }"
-                                         "QPushButton:hover { background: #000080; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; font: bold 11pt \"Tahoma\"; "
+                       "background: #0b5394; border: 2px solid #6fa8dc; border-radius: 8px; }"
+                       "QPushButton:hover { background: #000080; }"));
     return button;
 }
 
@@ -150,13 +151,14 @@ void frmMainMenu::buildActionPages()
 {
     m_actionPages = new QStackedWidget(this);
     m_actionPages->setObjectName(QStringLiteral("PageControlAction"));
-    m_actionPages->setGeometry(0, TitleHeight + 40, ClientWidth, ClientHeight - TitleHeight - 40 - StatusBarHeight);
+    m_actionPages->setGeometry(0, TitleHeight + 40, ClientWidth,
+                               ClientHeight - TitleHeight - 40 - StatusBarHeight);
 
     m_mainStorePage = new QWidget(m_actionPages);
     m_mainStorePage->setObjectName(QStringLiteral("TabMainStore"));
     auto* mainLayout = new QHBoxLayout(m_mainStorePage);
-    auto* storeOptions = actionButton(m_mainStorePage, QStringLiteral("ImageBtn1x1"), QStringLiteral("Store Options"),
-                                      QStyle::SP_FileDialogDetailedView);
+    auto* storeOptions = actionButton(m_mainStorePage, QStringLiteral("ImageBtn1x1"),
+                                      QStringLiteral("Store Options"), QStyle::SP_FileDialogDetailedView);
     auto* mainOut = actionButton(m_mainStorePage, QStringLiteral("ImageBtn1x2"),
                                  QStringLiteral("Data Send Out\n&& Upload"), QStyle::SP_ArrowUp);
     auto* mainIn = actionButton(m_mainStorePage, QStringLiteral("ImageBtn1x3"),
@@ -191,7 +193,8 @@ void frmMainMenu::buildSideMenu()
 {
     m_sideMenu = new QFrame(this);
     m_sideMenu->setObjectName(QStringLiteral("PanelSideMenu"));
-    m_sideMenu->setGeometry(ClientWidth, TitleHeight + 30, SideMenuWidth, MenuRowHeight * int(MenuCaptions.size()));
+    m_sideMenu->setGeometry(ClientWidth, TitleHeight + 30, SideMenuWidth,
+                            MenuRowHeight * int(MenuCaptions.size()));
     m_sideMenu->setStyleSheet(rowStyle(WindowColour));
     for (int i = 0; i < int(MenuCaptions.size()); ++i) {
         auto* row = new QFrame(m_sideMenu);
@@ -314,10 +317,10 @@ void frmMainMenu::FormCreate()
         m_downloadDate->setDate(today);
         m_uploadDate->setDate(today);
         const QString section = QStringLiteral("TIME_SCHEDULER");
-        m_downloadTime->setText(
-            values.mainIni->readString(section, QStringLiteral("DOWNLOAD_TIME_AT"), QStringLiteral("00:00:00")));
-        m_uploadTime->setText(
-            values.mainIni->readString(section, QStringLiteral("UPLOAD_TIME_AT"), QStringLiteral("00:00:00")));
+        m_downloadTime->setText(values.mainIni->readString(section, QStringLiteral("DOWNLOAD_TIME_AT"),
+                                                           QStringLiteral("00:00:00")));
+        m_uploadTime->setText(values.mainIni->readString(section, QStringLiteral("UPLOAD_TIME_AT"),
+                                                         QStringLiteral("00:00:00")));
     } catch (const std::exception& error) {
         m_context.messages.error(QString::fromLocal8Bit(error.what()));
     }
@@ -466,18 +469,21 @@ void frmMainMenu::ImageButtonCloseClick(Caller caller)
 
 void frmMainMenu::BitBtn1Click()
 {
-    if (!m_context.messages.ask(QStringLiteral("Are you sure want to start [Scheduler] ?"), MessageIcon::Confirmation))
+    if (!m_context.messages.ask(QStringLiteral("Are you sure want to start [Scheduler] ?"),
+                                MessageIcon::Confirmation))
         return;
     try {
         const QString section = QStringLiteral("TIME_SCHEDULER");
-        m_context.values.mainIni->writeString(section, QStringLiteral("DOWNLOAD_TIME_AT"), m_downloadTime->text());
-        m_context.values.mainIni->writeString(section, QStringLiteral("UPLOAD_TIME_AT"), m_uploadTime->text());
+        m_context.values.mainIni->writeString(section, QStringLiteral("DOWNLOAD_TIME_AT"),
+                                              m_downloadTime->text());
+        m_context.values.mainIni->writeString(section, QStringLiteral("UPLOAD_TIME_AT"),
+                                              m_uploadTime->text());
     } catch (const std::exception& error) {
         m_context.messages.error(QString::fromLocal8Bit(error.what()));
         return;
     }
-    m_scheduler.start({m_downloadDate->date(), m_downloadTime->text()}, {m_uploadDate->date(), m_uploadTime->text()},
-                      m_context.clock.now());
+    m_scheduler.start({m_downloadDate->date(), m_downloadTime->text()},
+                      {m_uploadDate->date(), m_uploadTime->text()}, m_context.clock.now());
     m_downloadDate->setDate(m_scheduler.moment(Scheduler::Job::Download).date);
     m_uploadDate->setDate(m_scheduler.moment(Scheduler::Job::Upload).date);
     setSchedulerFieldsLocked(true);
@@ -492,8 +498,8 @@ void frmMainMenu::BitBtn2Click()
 void frmMainMenu::setSchedulerFieldsLocked(bool locked)
 {
     m_schedulerClock->setVisible(locked);
-    for (QWidget* field : std::initializer_list<QWidget*>{m_downloadDate, m_downloadTime, m_uploadDate, m_uploadTime,
-                                                          m_schedulerStart})
+    for (QWidget* field : std::initializer_list<QWidget*>{m_downloadDate, m_downloadTime, m_uploadDate,
+                                                          m_uploadTime, m_schedulerStart})
         field->setEnabled(!locked);
     m_schedulerStop->setEnabled(locked);
 }

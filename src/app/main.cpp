@@ -1,10 +1,12 @@
-#include "base/AppContext.h"
+#include "app/UnattendedJob.h"
 #include "app/WidgetMessageService.h"
 #include "app/frmMainMenu.h"
+#include "base/AppContext.h"
 
 #include <QApplication>
 
 #include <memory>
+#include <optional>
 
 using namespace tarnwick;
 
@@ -29,11 +31,24 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const bool unattended = ParseCommandLine(arguments).hasJob();
+    const CommandLine commandLine = ParseCommandLine(arguments);
+
+    // A job word of a chain runs without any window, so also where no display exists.
+    if (const std::optional<TransferChain> chain = ChainOfJobWord(commandLine.job)) {
+        QCoreApplication application(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
+        ProgramValues values =
+            LoadProgramValues(ResolveStartFolder(QCoreApplication::applicationDirPath()), arguments);
+        StderrMessageService messages;
+        SystemClock clock;
+        return RunUnattendedJob(*chain, values, messages, clock);
+    }
+
+    const bool unattended = commandLine.hasJob();
 
     // An unattended job must also run on a machine without a display.
-    if (unattended && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (unattended && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (unattended && qgetenv("QT_QPA_PLATFORM") == "offscreen")
         previousHandler = qInstallMessageHandler(dropOffscreenNoise);
@@ -41,7 +56,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
 
-    ProgramValues values = LoadProgramValues(ResolveStartFolder(QCoreApplication::applicationDirPath()), arguments);
+    ProgramValues values =
+        LoadProgramValues(ResolveStartFolder(QCoreApplication::applicationDirPath()), arguments);
     std::unique_ptr<MessageService> messages;
     if (unattended)
         messages = std::make_unique<StderrMessageService>();

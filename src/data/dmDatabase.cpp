@@ -91,15 +91,20 @@ void dmDatabase::openEventLog()
 
 bool dmDatabase::MakePollingFolders(const QString& stationQuery)
 {
-    Query stations(m_stock, stationQuery);
     try {
-        stations.open();
+        makePollingFolders(stationQuery);
     } catch (const DatabaseError& error) {
         m_messages.error(error.message());
         return false;
     }
-    const QString pollingPath =
-        m_values.mainIni->readString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"));
+    return true;
+}
+
+void dmDatabase::makePollingFolders(const QString& stationQuery)
+{
+    Query stations(m_stock, stationQuery);
+    stations.open();
+    const QString pollingPath = ReadPollingPath(*m_values.mainIni);
     for (; !stations.eof(); stations.next()) {
         const QString station = stations.field(QStringLiteral("P_STORE")).asString();
         const QStringList folders = PollingFolderPaths(pollingPath, station);
@@ -108,9 +113,7 @@ bool dmDatabase::MakePollingFolders(const QString& stationQuery)
             throw FolderError(folders.first());
         for (const QString& folder : folders)
             EnsureFolder(folder);
-        QCoreApplication::processEvents();
     }
-    return true;
 }
 
 } // namespace tarnwick

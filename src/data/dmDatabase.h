@@ -59,6 +59,8 @@ public:
     // for a station code that would lead outside the polling folder, and for an empty POLLING_PATH)
     // throws FolderError with its path; the folders and stations after it are not made.
     bool MakePollingFolders(const QString& stationQuery);
+    // The same for a run, which says why itself: a query that fails throws DatabaseError.
+    void makePollingFolders(const QString& stationQuery);
 
 private:
     void openEventLog();

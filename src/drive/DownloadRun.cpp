@@ -1,15 +1,22 @@
 #include "drive/DownloadRun.h"
 
-#include "app/ProgramValues.h"
+#include "base/CancelToken.h"
+#include "base/ProgramValues.h"
+#include "base/RunLock.h"
+#include "drive/DriveRunContext.h"
 #include "drive/DriveSession.h"
 #include "drive/ListingLine.h"
 #include "drive/StationConnect.h"
+#include "drive/StockEodTransfer.h"
 #include "log/LogService.h"
-#include "transfer_ui/StoreRows.h"
+#include "run/RunContext.h"
+#include "run/RunProgress.h"
+#include "run/StoreRows.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -34,8 +41,8 @@ void FetchWhole(FtpClient& client, const QString& name, const QString& folder, b
     // not followed); without replacing, the name must still be free.
     std::error_code failure;
     if (replaceExisting) {
-        std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(),
-                                failure);
+        std::filesystem::rename(QFile::encodeName(part).toStdString(),
+                                QFile::encodeName(target).toStdString(), failure);
     } else if (!QFile::rename(part, target)) {
         failure = std::make_error_code(std::errc::file_exists);
     }
@@ -46,9 +53,28 @@ void FetchWhole(FtpClient& client, const QString& name, const QString& folder, b
     }
 }
 
-DownloadRun::DownloadRun(const DriveRunContext& context, const DriveRunHooks& hooks)
-    : m_context(context), m_hooks(hooks.completed())
+DownloadRun::DownloadRun(const ProgramValues& values) : DriveRun(values) {}
+
+bool DownloadRun::stockEodOffered() const
 {
+    return m_values.isMainStore() && ReadStockEodEnabled(*m_values.mainIni);
+}
+
+void DownloadRun::storesRead(StoreRows& stores)
+{
+    if (stockEodOffered())
+        MakeStockEodFolders(ReadStockEodPath(*m_values.mainIni), stores);
+}
+
+void DownloadRun::runStockEod(StoreRows& rows)
+{
+    StockEodTransfer transfer(m_values, m_stockEodClient);
+    transfer.RunStockEodDownload(rows);
+}
+
+QString DownloadRun::logKind() const
+{
+    return LogKindDownload;
 }
 
 QString DownloadRun::WantedCode(const ProgramValues& values, const QString& station)
@@ -58,27 +84,42 @@ QString DownloadRun::WantedCode(const ProgramValues& values, const QString& stat
     return station.trimmed();
 }
 
-void DownloadRun::RunDownload(StoreRows& rows)
+void DownloadRun::run(StoreRows& rows, const RunContext& context)
 {
-    m_settings = ReadDriveSettings(*m_context.values.mainIni);
-    m_pollingPath = ReadPollingPath(*m_context.values.mainIni);
+    const RunLock lock(m_values.startFolder);
+    m_context = &context;
+    const struct Detach
+    {
+        const RunContext*& context;
+        ~Detach() { context = nullptr; }
+    } detach{m_context};
+    if (stockEodOffered())
+        runStockEod(rows);
+    m_settings = ReadDriveSettings(*m_values.mainIni);
+    m_pollingPath = ReadPollingPath(*m_values.mainIni);
+    const int ticked = CountTicked(rows);
+    int number = 0;
     for (int row = 0; row < rows.storeCount(); ++row) {
-        m_hooks.processEvents();
-        if (rows.isTicked(row))
-            downloadStation(rows.storeCode(row));
+        context.progress.idle();
+        context.cancel.throwIfRequested();
+        if (!rows.isTicked(row))
+            continue;
+        ++number;
+        context.progress.stationStarted(number, std::max(ticked, number), rows.storeCode(row));
+        downloadStation(rows.storeCode(row));
     }
 }
 
 void DownloadRun::downloadStation(const QString& store)
 {
-    LogService& log = m_context.log;
+    LogService& log = m_context->log;
     const QString target =
         EnsureStationFolder(m_pollingPath, QStringLiteral("In"), store, QStringLiteral("Files"));
     EnsureStationFolder(m_pollingPath, QStringLiteral("In"), store, QStringLiteral("Updated"));
-    const QString ownStore = m_context.values.defaultStore;
+    const QString ownStore = m_values.defaultStore;
 
     FtpClient client;
-    client.setProgressHandler(m_hooks.progress);
+    client.setProgressHandler(TransferProgressHandler(*m_context));
     DriveSession session(client, log, m_settings, LogKindDownload);
     const bool connected = session.OpenConnection(store);
     try {
@@ -89,15 +130,17 @@ void DownloadRun::downloadStation(const QString& store)
             session.EnterRemoteFolder(
                 store, {QStringLiteral("Polling"), QStringLiteral("Out"), ownStore, QStringLiteral("Files")});
             ListServerFolder(client, store);
-            for (const QString& line : std::as_const(m_serverList))
+            for (const QString& line : std::as_const(m_serverList)) {
+                m_context->cancel.throwIfRequested();
                 downloadLine(client, store, target, line);
+            }
         }
     } catch (...) {
         session.CloseConnection(store);
         throw;
     }
     session.CloseConnection(store);
-    RecordLastConnect(m_context, store, LogKindDownload, QStringLiteral("RunDownload"));
+    RecordLastConnect(*m_context, store, LogKindDownload, QStringLiteral("RunDownload"));
 }
 
 void DownloadRun::ListServerFolder(FtpClient& client, const QString& store)
@@ -108,17 +151,17 @@ void DownloadRun::ListServerFolder(FtpClient& client, const QString& store)
     } catch (const FtpError& error) {
         // Lines of another moment are no guide to what is on the server now.
         m_serverList.clear();
-        m_context.log.AddLogRecord(store, LogKindDownload, LogError, error.message(),
-                                   QStringLiteral("Drive List error"));
+        m_context->log.AddLogRecord(store, LogKindDownload, LogError, error.message(),
+                                    QStringLiteral("Drive List error"));
     }
 }
 
 void DownloadRun::downloadLine(FtpClient& client, const QString& store, const QString& folder,
                                const QString& line)
 {
-    if (ListingCode(line) != WantedCode(m_context.values, store))
+    if (ListingCode(line) != WantedCode(m_values, store))
         return;
-    LogService& log = m_context.log;
+    LogService& log = m_context->log;
     const QString name = ListingName(line);
     if (!IsPlainListingName(name)) {
         log.AddLogRecord(
@@ -152,7 +195,7 @@ void DownloadRun::downloadLine(FtpClient& client, const QString& store, const QS
                                  DriveFailureText(error.kind(), ErrorEnd));
         }
     }
-    m_hooks.processEvents();
+    m_context->progress.idle();
 }
 
 } // namespace tarnwick

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "drive/DriveRunContext.h"
+#include "drive/DriveRun.h"
 #include "drive/DriveSettings.h"
+#include "drive/FtpClient.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,22 +10,32 @@
 namespace tarnwick {
 
 class StoreRows;
+struct ProgramValues;
+struct RunContext;
 
 // The download of Drive download: for every ticked station, one login, the walk to
 // ROOT/Polling/Out/<own store>/Files, a listing, and each package whose code is the wanted one
 // fetched into In/<station>/Files (and, when so set, deleted on the server once it is here).
 // Records go out under the log kind "Download".
-class DownloadRun final
+class DownloadRun final : public DriveRun
 {
     Q_DISABLE_COPY_MOVE(DownloadRun)
 
 public:
-    explicit DownloadRun(const DriveRunContext& context, const DriveRunHooks& hooks = {});
+    explicit DownloadRun(const ProgramValues& values);
+
+    QString logKind() const override;
+
+    // A main store with STOCK_EOD on fetches the stations' day files first.
+    bool stockEodOffered() const override;
+    // Makes the day-file folder of every listed station, ticked or not. Throws FolderError.
+    void storesRead(StoreRows& stores) override;
+    void runStockEod(StoreRows& rows) override;
 
     // Works through `rows` in order, reading each row's tick when it comes to it. A local folder
     // that cannot be made (FolderError) and a server folder that cannot be entered (FtpError) end
-    // the run at once, as in UploadRun::RunUpload.
-    void RunDownload(StoreRows& rows);
+    // the run at once, as in UploadRun::run.
+    void run(StoreRows& rows, const RunContext& context) override;
 
     // The package code that station `station` takes: the own store code at a remote store and at
     // an information center, else the station's code.
@@ -38,8 +49,7 @@ private:
     void ListServerFolder(FtpClient& client, const QString& store);
     void downloadLine(FtpClient& client, const QString& store, const QString& folder, const QString& line);
 
-    DriveRunContext m_context;
-    DriveRunHooks m_hooks;
+    const RunContext* m_context = nullptr;
     DriveSettings m_settings;
     QString m_pollingPath;
     QStringList m_serverList;

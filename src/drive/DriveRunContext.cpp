@@ -1,38 +1,28 @@
 #include "drive/DriveRunContext.h"
 
+#include "base/CancelToken.h"
 #include "data/FolderError.h"
 #include "data/PollingFolders.h"
+#include "run/RunContext.h"
+#include "run/RunProgress.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <memory>
 
 namespace tarnwick {
 
-DriveRunHooks DriveRunHooks::completed() const
+FtpClient::ProgressHandler TransferProgressHandler(const RunContext& context)
 {
-    DriveRunHooks hooks = *this;
-    if (!hooks.processEvents) {
-        hooks.processEvents = [] {
-            if (QCoreApplication::instance())
-                QCoreApplication::processEvents();
-        };
-    }
-    if (!hooks.progress) {
-        // libcurl reports progress after every block it moves, thousands of times a second on a
-        // fast line; letting the window in on each of them costs a fifth of the transfer rate.
-        // Once per interval keeps it just as responsive.
-        auto sinceEvents = std::make_shared<QElapsedTimer>();
-        hooks.progress = [events = hooks.processEvents, sinceEvents](qint64, qint64) {
-            if (!sinceEvents->isValid() || sinceEvents->elapsed() >= ProgressEventsIntervalMs) {
-                sinceEvents->start();
-                events();
-            }
-            return true;
-        };
-    }
-    return hooks;
+    auto sinceEvents = std::make_shared<QElapsedTimer>();
+    return [&context, sinceEvents](qint64 done, qint64 total) {
+        if (!sinceEvents->isValid() || sinceEvents->elapsed() >= ProgressEventsIntervalMs) {
+            sinceEvents->start();
+            context.progress.bytesMoved(done, total);
+            context.progress.idle();
+        }
+        return !context.cancel.requested();
+    };
 }
 
 QString EnsureStationFolder(const QString& pollingPath, const QString& direction, const QString& station,

@@ -4,39 +4,19 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace tarnwick {
 
-class Clock;
-class Connection;
-class LogService;
-struct ProgramValues;
+struct RunContext;
 
-// What the upload and the download need of the installation: its values and Tarnwick.ini, the
-// stock database that holds POL_STATION, the log window (or a stand-in) and the clock.
-struct DriveRunContext
-{
-    const ProgramValues& values;
-    Connection& stock;
-    LogService& log;
-    const Clock& clock;
-};
-
-// How a drive run keeps the windows responsive: `processEvents` runs before each row and after each
-// file, `progress` while a transfer moves (returning false cancels the transfer). By default the
-// first lets Qt process pending events and the second calls the first, at most once every
-// ProgressEventsIntervalMs milliseconds (the first time at the first progress report).
+// How often a transfer lets whoever watches the run in: libcurl reports progress after every block
+// it moves, thousands of times a second on a fast line, and letting a window in on each of them
+// costs a fifth of the transfer rate. Once per interval keeps it just as responsive.
 inline constexpr qint64 ProgressEventsIntervalMs = 10;
 
-struct DriveRunHooks
-{
-    std::function<void()> processEvents;
-    FtpClient::ProgressHandler progress;
-
-    // The defaults filled in where a hook is empty.
-    DriveRunHooks completed() const;
-};
+// The progress handler of a drive run's FTP client: the bytes moved and an idle turn for the
+// run's watcher at most once per interval (the first time at the first report), and the end of
+// the transfer (as a cut connection) once a stop is requested.
+FtpClient::ProgressHandler TransferProgressHandler(const RunContext& context);
 
 // The local folder of station `station` under the polling folder: `<polling>/<direction>/<station>/<leaf>/`
 // (direction "In" or "Out"). Throws FolderError naming it when the station code could lead outside

@@ -3,9 +3,10 @@
 #include "base/Clock.h"
 #include "data/DatabaseError.h"
 #include "data/Table.h"
-#include "drive/DriveRunContext.h"
+#include "data/dmDatabase.h"
 #include "log/LogService.h"
 #include "registry/StationRows.h"
+#include "run/RunContext.h"
 
 namespace tarnwick {
 
@@ -21,11 +22,11 @@ bool SaveLastConnect(Connection& stock, const QString& store, const QDate& day)
     return true;
 }
 
-void RecordLastConnect(const DriveRunContext& context, const QString& store, const QString& logKind,
+void RecordLastConnect(const RunContext& context, const QString& store, const QString& logKind,
                        const QString& runName)
 {
     try {
-        SaveLastConnect(context.stock, store, context.clock.today());
+        SaveLastConnect(context.database.QDBStock(), store, context.clock.today());
     } catch (const DatabaseError& error) {
         context.log.AddLogRecord(store, logKind, LogError, error.message(),
                                  QLatin1Char('[') + runName + QStringLiteral("] P_Connect"));

@@ -12,11 +12,11 @@ class Connection;
 // read or written.
 bool SaveLastConnect(Connection& stock, const QString& store, const QDate& day);
 
-struct DriveRunContext;
+struct RunContext;
 
 // What a run does after each station: SaveLastConnect for today; a database failure becomes the
 // error record "[<runName>] P_Connect" of `logKind`, and the run goes on.
-void RecordLastConnect(const DriveRunContext& context, const QString& store, const QString& logKind,
+void RecordLastConnect(const RunContext& context, const QString& store, const QString& logKind,
                        const QString& runName);
 
 } // namespace tarnwick

@@ -5,7 +5,7 @@
 #include "data/FolderError.h"
 #include "data/PollingFolders.h"
 #include "drive/StockEodScript.h"
-#include "transfer_ui/StoreRows.h"
+#include "run/StoreRows.h"
 
 #include <QCoreApplication>
 #include <QFile>

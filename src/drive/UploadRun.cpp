@@ -1,19 +1,42 @@
 #include "drive/UploadRun.h"
 
-#include "app/ProgramValues.h"
+#include "base/CancelToken.h"
+#include "base/Clock.h"
+#include "base/ProgramValues.h"
+#include "base/RunLock.h"
+#include "drive/DriveRunContext.h"
 #include "drive/DriveSession.h"
 #include "drive/StationConnect.h"
+#include "drive/StockEodTransfer.h"
 #include "log/LogService.h"
-#include "transfer_ui/StoreRows.h"
+#include "run/RunContext.h"
+#include "run/RunProgress.h"
+#include "run/StoreRows.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace tarnwick {
 
-UploadRun::UploadRun(const DriveRunContext& context, const DriveRunHooks& hooks)
-    : m_context(context), m_hooks(hooks.completed())
+UploadRun::UploadRun(const ProgramValues& values) : DriveRun(values) {}
+
+bool UploadRun::stockEodOffered() const
 {
+    return !m_values.isMainStore() && ReadStockEodEnabled(*m_values.mainIni);
+}
+
+void UploadRun::runStockEod(StoreRows& rows)
+{
+    (void)rows;
+    StockEodTransfer transfer(m_values, m_stockEodClient);
+    transfer.RunStockEodUpload(m_stockEodDate);
+}
+
+QString UploadRun::logKind() const
+{
+    return LogKindUpload;
 }
 
 QStringList UploadRun::UploadList(const QString& folder)
@@ -21,20 +44,38 @@ QStringList UploadRun::UploadList(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
 }
 
-void UploadRun::RunUpload(StoreRows& rows)
+void UploadRun::run(StoreRows& rows, const RunContext& context)
 {
-    m_settings = ReadDriveSettings(*m_context.values.mainIni);
-    m_pollingPath = ReadPollingPath(*m_context.values.mainIni);
+    const RunLock lock(m_values.startFolder);
+    m_context = &context;
+    const struct Detach
+    {
+        const RunContext*& context;
+        ~Detach() { context = nullptr; }
+    } detach{m_context};
+    if (stockEodOffered()) {
+        if (!m_stockEodDate.isValid())
+            m_stockEodDate = context.clock.today();
+        runStockEod(rows);
+    }
+    m_settings = ReadDriveSettings(*m_values.mainIni);
+    m_pollingPath = ReadPollingPath(*m_values.mainIni);
+    const int ticked = CountTicked(rows);
+    int number = 0;
     for (int row = 0; row < rows.storeCount(); ++row) {
-        m_hooks.processEvents();
-        if (rows.isTicked(row))
-            uploadStation(rows.storeCode(row));
+        context.progress.idle();
+        context.cancel.throwIfRequested();
+        if (!rows.isTicked(row))
+            continue;
+        ++number;
+        context.progress.stationStarted(number, std::max(ticked, number), rows.storeCode(row));
+        uploadStation(rows.storeCode(row));
     }
 }
 
 void UploadRun::uploadStation(const QString& store)
 {
-    LogService& log = m_context.log;
+    LogService& log = m_context->log;
     const QString source =
         EnsureStationFolder(m_pollingPath, QStringLiteral("Out"), store, QStringLiteral("Files"));
     const QStringList names = UploadList(source);
@@ -44,7 +85,7 @@ void UploadRun::uploadStation(const QString& store)
                      QStringLiteral("Start upload %1(%2)").arg(store).arg(names.size()));
 
     FtpClient client;
-    client.setProgressHandler(m_hooks.progress);
+    client.setProgressHandler(TransferProgressHandler(*m_context));
     DriveSession session(client, log, m_settings, LogKindUpload);
     const bool connected = session.OpenConnection(store);
     try {
@@ -55,6 +96,7 @@ void UploadRun::uploadStation(const QString& store)
             session.EnterRemoteFolder(
                 store, {QStringLiteral("Polling"), QStringLiteral("Out"), store, QStringLiteral("Files")});
             for (const QString& name : names) {
+                m_context->cancel.throwIfRequested();
                 log.AddLogRecord(store, LogKindUpload, LogNormal, source + name,
                                  QStringLiteral("Uploading ") + name);
                 bool stored = false;
@@ -73,7 +115,7 @@ void UploadRun::uploadStation(const QString& store)
                                      QStringLiteral("File move to ") + sent);
                     QFile::rename(source + name, sent + name); // a failed move leaves the package in Files
                 }
-                m_hooks.processEvents();
+                m_context->progress.idle();
             }
         }
     } catch (...) {
@@ -81,7 +123,7 @@ void UploadRun::uploadStation(const QString& store)
         throw;
     }
     session.CloseConnection(store);
-    RecordLastConnect(m_context, store, LogKindUpload, QStringLiteral("RunUpload"));
+    RecordLastConnect(*m_context, store, LogKindUpload, QStringLiteral("RunUpload"));
 }
 
 } // namespace tarnwick

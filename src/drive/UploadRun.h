@@ -1,7 +1,10 @@
 #pragma once
 
-#include "drive/DriveRunContext.h"
+#include "drive/DriveRun.h"
 #include "drive/DriveSettings.h"
+#include "drive/FtpClient.h"
+
+#include <QDate>
 
 #include <QString>
 #include <QStringList>
@@ -9,22 +12,32 @@
 namespace tarnwick {
 
 class StoreRows;
+struct ProgramValues;
+struct RunContext;
 
 // The upload of Drive upload: for every ticked station, one login, the walk to
 // ROOT/Polling/Out/<station>/Files, one store per package of Out/<station>/Files, and each package
 // the server accepted moved to Out/<station>/Sent. Records go out under the log kind "Upload".
-class UploadRun final
+class UploadRun final : public DriveRun
 {
     Q_DISABLE_COPY_MOVE(UploadRun)
 
 public:
-    explicit UploadRun(const DriveRunContext& context, const DriveRunHooks& hooks = {});
+    explicit UploadRun(const ProgramValues& values);
+
+    QString logKind() const override;
+
+    // A remote store with STOCK_EOD on sends its day files first.
+    bool stockEodOffered() const override;
+    // The day whose files the stock end-of-day upload sends; the run takes its today when none is set.
+    void setStockEodDate(const QDate& day) { m_stockEodDate = day; }
+    void runStockEod(StoreRows& rows) override;
 
     // Works through `rows` in order, reading each row's tick when it comes to it. A local folder
     // that cannot be made (FolderError) and a server folder that cannot be entered (FtpError) end
     // the run at once: the connection is closed and logged first, the station's P_Connect is not
     // written and the exception passes to the caller, who shows it.
-    void RunUpload(StoreRows& rows);
+    void run(StoreRows& rows, const RunContext& context) override;
 
     // The packages of `folder` in the order they are sent: ordinary files only (no folders, links
     // or hidden files), by name without regard to case.
@@ -33,8 +46,8 @@ public:
 private:
     void uploadStation(const QString& store);
 
-    DriveRunContext m_context;
-    DriveRunHooks m_hooks;
+    QDate m_stockEodDate;
+    const RunContext* m_context = nullptr;
     DriveSettings m_settings;
     QString m_pollingPath;
 };

@@ -4,9 +4,9 @@
 
 namespace tarnwick {
 
-// "[Tarnwick] - [Drive download]": fetches the packages meant for the ticked stations into
-// In/<station>/Files (DownloadRun) and, at the main store with STOCK_EOD on, the stations' stock
-// end-of-day files.
+// "[Tarnwick] - [Drive download]": fetches the packages addressed to this installation into the
+// ticked stations' In/<station>/Files (DownloadRun) and, at a main store with STOCK_EOD on, the
+// stations' stock end-of-day files first.
 class dlgDownload final : public DriveDialog
 {
     Q_OBJECT
@@ -17,8 +17,6 @@ public:
 
 private:
     void FormCreate();
-    void runStockEod(StockEodTransfer& transfer) override;
-    void runTransfer(const DriveRunContext& context, const DriveRunHooks& hooks) override;
 };
 
 } // namespace tarnwick

@@ -1,39 +1,34 @@
 #include "drive/dlgUpload.h"
 
 #include "base/ProgramValues.h"
-#include "drive/DriveSettings.h"
-#include "drive/StockEodTransfer.h"
 #include "drive/UploadRun.h"
-#include "transfer_ui/StoreListPanel.h"
 
 namespace tarnwick {
 
 dlgUpload::dlgUpload(AppContext& context, QWidget* parent)
-    : DriveDialog(context, TransferDialogKind::Upload, QStringLiteral("[Tarnwick] - [Drive upload]"), parent)
+    : DriveDialog(context, std::make_unique<UploadRun>(context.values), TransferDialogKind::Upload,
+                  QStringLiteral("dlgUpload"), QStringLiteral("[Tarnwick] - [Drive upload]"), parent)
 {
-    setObjectName(QStringLiteral("dlgUpload"));
     FormCreate();
+}
+
+UploadRun& dlgUpload::uploadRun()
+{
+    return static_cast<UploadRun&>(driveRun());
 }
 
 void dlgUpload::FormCreate()
 {
-    if (!prepare())
+    if (!openRun())
         return;
-    const ProgramValues& values = m_context.values;
     // The path label shows here whether or not the panel does.
-    showStockEod(!values.isMainStore() && ReadStockEodEnabled(*values.mainIni), true, true);
+    showStockEod(uploadRun().stockEodOffered(), true, true);
     setStockEodDate(m_context.clock.today());
 }
 
-void dlgUpload::runStockEod(StockEodTransfer& transfer)
+void dlgUpload::beforeRun()
 {
-    transfer.RunStockEodUpload(stockEodDate());
-}
-
-void dlgUpload::runTransfer(const DriveRunContext& context, const DriveRunHooks& hooks)
-{
-    UploadRun run(context, hooks);
-    run.RunUpload(storeList());
+    uploadRun().setStockEodDate(stockEodDate());
 }
 
 } // namespace tarnwick

@@ -4,8 +4,11 @@
 
 namespace tarnwick {
 
+class UploadRun;
+
 // "[Tarnwick] - [Drive upload]": sends the packages of the ticked stations' Out/<station>/Files to
-// the FTP server (UploadRun) and, at a remote store with STOCK_EOD on, the stock end-of-day files.
+// the FTP server (UploadRun) and, at a remote store with STOCK_EOD on, the stock end-of-day files
+// of the day chosen in the panel.
 class dlgUpload final : public DriveDialog
 {
     Q_OBJECT
@@ -14,10 +17,12 @@ class dlgUpload final : public DriveDialog
 public:
     explicit dlgUpload(AppContext& context, QWidget* parent = nullptr);
 
+protected:
+    void beforeRun() override;
+
 private:
     void FormCreate();
-    void runStockEod(StockEodTransfer& transfer) override;
-    void runTransfer(const DriveRunContext& context, const DriveRunHooks& hooks) override;
+    UploadRun& uploadRun();
 };
 
 } // namespace tarnwick

@@ -3,7 +3,9 @@
 #include "log/LogDate.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -42,6 +44,31 @@ const QString DayKeyFormat = QStringLiteral("yyyyMMdd");
 
 // A writer from another process (an unattended job beside the program) holds the file briefly.
 constexpr int BusyTimeoutMs = 10000;
+
+bool IsBusy(int rc)
+{
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// Two processes that make the month's file at the same moment meet in the switch to the
+// write-ahead log and in the table's creation, where SQLite may answer "database is locked" at once
+// instead of waiting: each step is tried again for as long as a write would wait.
+template <typename Step> int RetryWhileBusy(Step step)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const int rc = step();
+        if (!IsBusy(rc) || waited.elapsed() >= BusyTimeoutMs)
+            return rc;
+        QThread::msleep(20);
+    }
+}
+
+int ExecRetrying(sqlite3* db, const char* sql)
+{
+    return RetryWhileBusy([&] { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); });
+}
 
 // Owns one prepared statement for the length of a call.
 class Statement
@@ -108,10 +135,11 @@ bool EventLogTable::open(const QString& folderPath)
         sqlite3_busy_timeout(m_db, BusyTimeoutMs);
         // Each record commits on its own: the write-ahead log keeps that from waiting on the disk
         // for every line of a long run, and lets the viewer read while a job writes.
-        ok = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
-             sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
-             sqlite3_exec(m_db, CreateTableSql, nullptr, nullptr, nullptr) == SQLITE_OK &&
-             sqlite3_prepare_v2(m_db, InsertSql, -1, &m_insert, nullptr) == SQLITE_OK;
+        ok = ExecRetrying(m_db, "PRAGMA journal_mode=WAL") == SQLITE_OK &&
+             ExecRetrying(m_db, "PRAGMA synchronous=NORMAL") == SQLITE_OK &&
+             ExecRetrying(m_db, CreateTableSql) == SQLITE_OK &&
+             RetryWhileBusy([&] { return sqlite3_prepare_v2(m_db, InsertSql, -1, &m_insert, nullptr); }) ==
+                 SQLITE_OK;
     }
     if (!ok) {
         m_openError = QStringLiteral("Cannot open the event log %1: %2")

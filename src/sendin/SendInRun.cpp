@@ -1,23 +1,29 @@
 #include "sendin/SendInRun.h"
 
-#include "app/Clock.h"
-#include "app/ProgramValues.h"
-#include "app/StringUtils.h"
+#include "base/CancelToken.h"
+#include "base/Clock.h"
+#include "base/ProgramValues.h"
+#include "base/RunLock.h"
+#include "base/StringUtils.h"
 #include "data/DatabaseError.h"
 #include "data/FolderError.h"
 #include "data/PollingFolders.h"
 #include "data/dmDatabase.h"
 #include "log/LogService.h"
 #include "registry/StationStatus.h"
+#include "run/RunContext.h"
+#include "run/RunProgress.h"
+#include "run/StoreRows.h"
 #include "sendin/ImportDispatch.h"
 #include "sendin/TableImport.h"
-#include "transfer_ui/StoreRows.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace tarnwick {
 
@@ -98,9 +104,43 @@ void SendInRun::logRun(const QString& store, int errorFlag, const QString& messa
     m_log->AddLogRecord(store, LogKindDataIn, errorFlag, message, description);
 }
 
-void SendInRun::RunSendIn(StoreRows& rows, LogService& log)
+QString SendInRun::logKind() const
 {
-    m_log = &log;
+    return LogKindDataIn;
+}
+
+void SendInRun::prepare()
+{
+    Prepare();
+}
+
+QString SendInRun::stationFilter() const
+{
+    return StationFilter;
+}
+
+RunProgress* SendInRun::progress() const
+{
+    return m_context ? &m_context->progress : nullptr;
+}
+
+void SendInRun::checkStop() const
+{
+    if (m_context)
+        m_context->cancel.throwIfRequested();
+}
+
+void SendInRun::run(StoreRows& rows, const RunContext& context)
+{
+    const RunLock lock(m_values.startFolder);
+    m_context = &context;
+    m_log = &context.log;
+    const struct Detach
+    {
+        SendInRun& run;
+        ~Detach() { run.m_context = nullptr; }
+    } detach{*this};
+    LogService& log = context.log;
     m_pollingPath = ReadPollingPath(*m_values.mainIni);
     if (m_pollingPath.trimmed().isEmpty())
         throw SendInError(QStringLiteral("No polling folder is set (POLLING_PATH)"));
@@ -109,41 +149,38 @@ void SendInRun::RunSendIn(StoreRows& rows, LogService& log)
     m_stations.setFilter(StationFilter);
     m_stations.setFiltered(true);
 
-    int ticked = 0;
-    for (int row = 0; row < rows.storeCount(); ++row)
-        ticked += rows.isTicked(row) ? 1 : 0;
-
+    const int ticked = CountTicked(rows);
     int number = 0;
     for (int row = 0; row < rows.storeCount(); ++row) {
         log.ClearLogText();
+        checkStop();
         if (rows.isTicked(row)) {
             const QString store = rows.storeCode(row);
             rows.selectStore(row);
             ++number;
-            if (m_progress)
-                m_progress->storeStarted(number, std::max(ticked, number), store);
+            context.progress.stationStarted(number, std::max(ticked, number), store);
             if (!IsSafeStationCode(store)) {
                 logRun(store, LogError, m_pollingPath,
                        QStringLiteral("No polling folder for store ") + store);
             } else {
                 const QStringList packages = PackageNames(storeFolder(store, QStringLiteral("Files")));
                 for (int i = 0; i < packages.size(); ++i) {
+                    checkStop();
                     m_processedStore = store;
-                    if (m_progress)
-                        m_progress->packageStarted(store, packages.at(i), i + 1, int(packages.size()));
+                    context.progress.packageStarted(store, packages.at(i), i + 1, int(packages.size()));
                     ApplyPackage(store, packages.at(i));
                 }
                 writeProcessIn(store);
             }
         }
-        if (m_progress)
-            m_progress->processEvents();
+        context.progress.idle();
     }
 }
 
 QStringList SendInRun::PackageNames(const QString& filesFolder)
 {
-    QStringList names = QDir(filesFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    // A hidden file is work in progress (a download not yet whole) or no package of ours.
+    QStringList names = QDir(filesFolder).entryList(QDir::Files | QDir::System, QDir::NoSort);
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int order = a.compare(b, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a < b;
@@ -172,8 +209,8 @@ void SendInRun::ApplyPackage(const QString& store, const QString& packageName)
                 ReadPackageJobs(store);
         }
     }
-    if (m_progress)
-        m_progress->processEvents();
+    if (RunProgress* watcher = progress())
+        watcher->idle();
     movePackageToUpdated(store, packageName);
 }
 
@@ -285,8 +322,12 @@ void SendInRun::ReadPackageJobs(const QString& store)
         return;
     }
 
-    for (const StationJobRow& job : std::as_const(m_packageJobs))
+    for (const StationJobRow& job : std::as_const(m_packageJobs)) {
+        // A stop between two tables: what the package applied so far stays, and the package stays
+        // in Files, so the next run applies it whole again.
+        checkStop();
         dispatchJob(job);
+    }
 }
 
 void SendInRun::dispatchJob(const StationJobRow& job)
@@ -294,8 +335,8 @@ void SendInRun::dispatchJob(const StationJobRow& job)
     const ImportDispatchLine* line = FindImportDispatch(job.type, job.fileNumber);
     if (!line || !StationConditionHolds(line->condition, m_values))
         return;
-    if (m_progress)
-        m_progress->jobStarted(job);
+    if (RunProgress* watcher = progress())
+        watcher->stepStarted(job.file + QStringLiteral(" - ") + job.description);
     ImportContext context{.local = m_database,
                           .fromApp = m_fromApp,
                           .fromSys = m_fromSys,
@@ -318,8 +359,8 @@ void SendInRun::dispatchJob(const StationJobRow& job)
         context.job.table = table;
         line->rule(context);
     }
-    if (m_progress)
-        m_progress->processEvents();
+    if (RunProgress* watcher = progress())
+        watcher->idle();
 }
 
 void SendInRun::movePackageToUpdated(const QString& store, const QString& packageName)
@@ -327,13 +368,15 @@ void SendInRun::movePackageToUpdated(const QString& store, const QString& packag
     const QString from = storeFolder(store, QStringLiteral("Files")) + QLatin1Char('/') + packageName;
     const QString updatedFolder = storeFolder(store, QStringLiteral("Updated"));
     const QString to = updatedFolder + QLatin1Char('/') + packageName;
-    const QFileInfo existing(to);
-    if (existing.exists() || existing.isSymLink())
-        QFile::remove(to);
     if (!QFileInfo::exists(from))
-        return;
+        return; // an older copy in Updated stays: it is the only one left
     QDir().mkpath(updatedFolder);
-    if (!QFile::rename(from, to))
+    // One rename puts the package in the place of an older copy of that name (a link there is
+    // replaced, not followed), so there is never a moment without either.
+    std::error_code failure;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+                            failure);
+    if (failure)
         logRun(store, LogError, from,
                QStringLiteral("Cannot move ") + packageName + QStringLiteral(" to Updated"));
 }

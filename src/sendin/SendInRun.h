@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Table.h"
 #include "registry/StationRows.h"
+#include "run/TransferRun.h"
 #include "sendin/PackageExtractor.h"
 #include "sendin/SendInSettings.h"
 
@@ -16,9 +17,11 @@ namespace tarnwick {
 
 class Clock;
 class LogService;
+class RunProgress;
 class StoreRows;
 class dmDatabase;
 struct ProgramValues;
+struct RunContext;
 
 // An error that ends a send-in run (shown in the standard error box), such as a missing polling
 // folder. Database errors of the local station table end it too.
@@ -28,32 +31,11 @@ public:
     explicit SendInError(const QString& message);
 };
 
-// What a window shows while the send-in goes on. Every call is made on the run's thread.
-class SendInProgress
-{
-public:
-    virtual ~SendInProgress() = default;
-    // A ticked store is taken: the `number`-th of the `count` stores ticked when the run started
-    // (more when ticks were added on the way).
-    virtual void storeStarted(int number, int count, const QString& store)
-    {
-        (void)number, (void)count, (void)store;
-    }
-    // A package of the store: `store` is what lblStation shows.
-    virtual void packageStarted(const QString& store, const QString& package, int number, int count)
-    {
-        (void)store, (void)package, (void)number, (void)count;
-    }
-    virtual void jobStarted(const StationJobRow& job) { (void)job; }
-    // Lets the window process pending events: after every job, package and store.
-    virtual void processEvents() {}
-};
-
 // The send-in run, without widgets: for every ticked store of the list, each package waiting in
 // P/In/S/Files (in name order, without regard to case) is unpacked into P/In/S/Process, its four
 // zero databases are opened, the jobs that its station tables list for this installation go to the
 // import rules, and the package moves to P/In/S/Updated; then the store's P_Process_In is set.
-class SendInRun final
+class SendInRun final : public TransferRun
 {
     Q_DISABLE_COPY_MOVE(SendInRun)
 
@@ -68,7 +50,13 @@ public:
     static ConnectionParams PackageConnectionParams(const dmDatabase& database, const QString& path);
 
     SendInRun(const ProgramValues& values, dmDatabase& database, const Clock& clock);
-    ~SendInRun();
+    ~SendInRun() override;
+
+    QString logKind() const override;
+    // Prepare.
+    void prepare() override;
+    // StationFilter.
+    QString stationFilter() const override;
 
     // The preparation when the dialog is created: the folder Data/Log/DataIn_SQL_<own code> (a
     // failure throws FolderError and the steps after it are not done), the settings, and the local
@@ -79,18 +67,19 @@ public:
     // The local station table, filtered by StationFilter from the first run on.
     Table& stations() { return m_stations; }
 
-    void setProgress(SendInProgress* progress) { m_progress = progress; }
-
-    // Start: switches the station filter on and applies the packages of every ticked row, reading
-    // each row's tick when it is reached. The log text is cleared before every row. Errors that
-    // end the run (SendInError, the local station table's DatabaseError, anything that is not a
-    // database error) leave the run at once: the current package stays in Files and the store
+    // Start: applies the packages of every ticked row, reading each row's tick when it is reached.
+    // The log text is cleared before every row. A stop request is taken between packages and
+    // between the jobs of a package (the package then stays in Files for the next run). Errors
+    // that end the run (SendInError, the local station table's DatabaseError, anything that is not
+    // a database error) leave the run at once: the current package stays in Files and the store
     // gets no P_Process_In.
-    void RunSendIn(StoreRows& rows, LogService& log);
+    void run(StoreRows& rows, const RunContext& context) override;
 
-    // The steps of one store and one package; the log is the one given to RunSendIn or setLog.
+    // The steps of one store and one package, also for tests; they report to the log of the
+    // running run, or to the one given here.
     void setLog(LogService* log) { m_log = log; }
-    // Package names of a Files folder in the order they are applied.
+    // Package names of a Files folder in the order they are applied; hidden files (a download
+    // still under way or cut off) are left alone.
     static QStringList PackageNames(const QString& filesFolder);
     // Deletes every file of the folder; what is no file, or cannot be deleted, stays.
     static void ClearProcessFolder(const QString& folder);
@@ -125,13 +114,15 @@ private:
     void movePackageToUpdated(const QString& store, const QString& packageName);
     void writeProcessIn(const QString& store);
     void logRun(const QString& store, int errorFlag, const QString& message, const QString& description);
+    void checkStop() const;
+    RunProgress* progress() const;
 
     const ProgramValues& m_values;
     dmDatabase& m_database;
     const Clock& m_clock;
     SendInSettings m_settings;
     LogService* m_log = nullptr;
-    SendInProgress* m_progress = nullptr;
+    const RunContext* m_context = nullptr;
     QString m_pollingPath;
     Table m_stations;
     Connection m_fromApp{QStringLiteral("dbFromApp")};

@@ -1,77 +1,21 @@
 #include "sendin/dlgProcessIn.h"
 
-#include "chrome/DialogTitleBar.h"
 #include "data/dmDatabase.h"
-#include "log/LogService.h"
-#include "log/dlgEvents.h"
-#include "log/dlgMessage.h"
 #include "sendin/SendInRun.h"
-#include "transfer_ui/StoreListPanel.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-
-#include <exception>
 
 namespace tarnwick {
 
-// Shows the run's progress in the dialog's labels and keeps the window painting.
-class dlgProcessIn::Progress final : public SendInProgress
-{
-public:
-    explicit Progress(dlgProcessIn& dialog) : m_dialog(dialog) {}
-
-    void storeStarted(int number, int count, const QString& store) override
-    {
-        m_dialog.m_lblStore->setText(QStringLiteral("Store %1 of %2: %3").arg(number).arg(count).arg(store));
-        m_dialog.m_lblPackage->clear();
-        m_dialog.m_lblJob->clear();
-    }
-    void packageStarted(const QString& store, const QString& package, int number, int count) override
-    {
-        m_dialog.m_lblStation->setText(store);
-        m_dialog.m_lblPackage->setText(
-            QStringLiteral("Package %1 of %2: %3").arg(number).arg(count).arg(package));
-        m_dialog.m_lblJob->clear();
-    }
-    void jobStarted(const StationJobRow& job) override
-    {
-        m_dialog.m_lblJob->setText(job.file + QStringLiteral(" - ") + job.description);
-    }
-    void processEvents() override { QCoreApplication::processEvents(); }
-
-private:
-    dlgProcessIn& m_dialog;
-};
-
 dlgProcessIn::dlgProcessIn(AppContext& context, QWidget* parent)
-    : QDialog(parent), m_context(context),
-      m_run(std::make_unique<SendInRun>(context.values, *context.database, context.clock)),
-      m_progress(std::make_unique<Progress>(*this))
+    : TransferDialog(context, std::make_unique<SendInRun>(context.values, *context.database, context.clock),
+                     TransferDialogKind::DataSendIn, QStringLiteral("dlgProcessIn"),
+                     QStringLiteral("[Tarnwick] - [Data in]"), parent)
 {
-    setObjectName(QStringLiteral("dlgProcessIn"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral("[Tarnwick] - [Data in]"));
-    resize(dlgMessage::WindowWidth, dlgMessage::WindowHeight);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 8);
-    m_close = AddDialogTitleBar(this, outer, [this] { closeByUser(); }).close;
-
-    m_stores = new StoreListPanel(context, TransferDialogKind::DataSendIn, this);
-    const StoreListPanel::RunButtons buttons = m_stores->addRunButtons();
-    m_start = buttons.start;
-    m_cancel = buttons.cancel;
-    m_log = buttons.log;
-    outer->addWidget(m_stores, 1);
-
     // The setting is shown for information only; it is changed in Setup Tools.
     auto* options = new QFrame(this);
     options->setObjectName(QStringLiteral("PanelOption"));
@@ -81,7 +25,7 @@ dlgProcessIn::dlgProcessIn(AppContext& context, QWidget* parent)
     optionsLayout->addWidget(m_cbPluCOST);
     optionsLayout->addStretch(1);
     options->setEnabled(false);
-    outer->addWidget(options);
+    addBelowList(options);
 
     auto* progress = new QGridLayout;
     m_lblStation = new QLabel(this);
@@ -99,97 +43,43 @@ dlgProcessIn::dlgProcessIn(AppContext& context, QWidget* parent)
     progress->addWidget(m_lblJob, 2, 1);
     progress->setColumnStretch(1, 1);
     progress->setContentsMargins(8, 0, 8, 0);
-    outer->addLayout(progress);
+    addBelowList(progress);
 
-    connect(m_start, &QPushButton::clicked, this, &dlgProcessIn::StartClick);
-    connect(m_cancel, &QPushButton::clicked, this, &dlgProcessIn::CancelClick);
-    connect(m_log, &QPushButton::clicked, this, &dlgProcessIn::LogClick);
-
-    m_run->setProgress(m_progress.get());
     FormCreate();
 }
 
-dlgProcessIn::~dlgProcessIn()
+dlgProcessIn::~dlgProcessIn() = default;
+
+SendInRun& dlgProcessIn::run()
 {
-    delete m_logWindow;
+    return static_cast<SendInRun&>(transferRun());
 }
 
 void dlgProcessIn::FormCreate()
 {
-    try {
-        m_run->Prepare();
-    } catch (const std::exception& error) {
-        m_context.messages.error(QString::fromUtf8(error.what()));
+    if (!openRun())
         return;
-    }
-    m_cbPluCOST->setChecked(m_run->settings().excludeStockCost);
-    if (!m_stores->open())
-        return;
-    m_closePermitted = false;
+    m_cbPluCOST->setChecked(run().settings().excludeStockCost);
     m_lblStation->clear();
 }
 
-void dlgProcessIn::StartClick()
+void dlgProcessIn::stationStarted(int number, int count, const QString& station)
 {
-    if (m_running || m_stores->tickedCount() == 0)
-        return;
-    m_logWindow = new dlgMessage(m_context.database->logTable(), m_context.clock, m_context.messages, this);
-    m_logWindow->show();
-    m_start->setEnabled(false);
-    m_cancel->setEnabled(false);
-    m_running = true;
-    try {
-        m_stores->setStationFilter(SendInRun::StationFilter);
-        m_run->RunSendIn(*m_stores, *m_logWindow);
-    } catch (const std::exception& error) {
-        // The run ends here: its log window stays open and only the close image closes the dialog.
-        m_running = false;
-        m_runFailed = true;
-        m_context.messages.error(QString::fromUtf8(error.what()));
-        return;
-    }
-    m_running = false;
-    m_cancel->setEnabled(true);
-    m_cancel->setFocus();
-    delete m_logWindow;
-    m_logWindow = nullptr;
-    try {
-        m_stores->FillStoreList();
-    } catch (const std::exception& error) {
-        m_context.messages.error(QString::fromUtf8(error.what()));
-    }
+    m_lblStore->setText(QStringLiteral("Store %1 of %2: %3").arg(number).arg(count).arg(station));
+    m_lblPackage->clear();
+    m_lblJob->clear();
 }
 
-void dlgProcessIn::CancelClick()
+void dlgProcessIn::packageStarted(const QString& station, const QString& package, int number, int count)
 {
-    closeByUser();
+    m_lblStation->setText(station);
+    m_lblPackage->setText(QStringLiteral("Package %1 of %2: %3").arg(number).arg(count).arg(package));
+    m_lblJob->clear();
 }
 
-void dlgProcessIn::LogClick()
+void dlgProcessIn::stepStarted(const QString& text)
 {
-    ShowEventLog(m_context.database->logTable(), m_context.clock, m_context.messages, LogKindDataIn, this);
-}
-
-void dlgProcessIn::closeByUser()
-{
-    if (m_running)
-        return;
-    m_closePermitted = true;
-    QDialog::reject();
-}
-
-void dlgProcessIn::reject()
-{
-    if (m_closePermitted && !m_running)
-        QDialog::reject();
-}
-
-void dlgProcessIn::closeEvent(QCloseEvent* event)
-{
-    if (m_closePermitted && !m_running)
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
+    m_lblJob->setText(text);
 }
 
 } // namespace tarnwick

@@ -7,8 +7,12 @@
 #include "sendout/TransferPackage.h"
 #include "sendout/ZeroDatabases.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 namespace tarnwick {
 
@@ -22,6 +26,17 @@ QStringList TemplateNames(const QString& suffix)
 {
     return {QStringLiteral("ZeroSys") + suffix, QStringLiteral("ZeroApp") + suffix,
             QStringLiteral("ZeroStk") + suffix, QStringLiteral("ZeroHis") + suffix};
+}
+
+// What a send-out cut off while packing left in Resume: the package itself, or the writer's work
+// file beside it ("<package>.XXXXXX").
+void RemoveUnfinishedPackages(const QString& folder, const QString& packageName)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name == packageName || name.startsWith(packageName + QLatin1Char('.')))
+            QFile::remove(dir.filePath(name));
+    }
 }
 
 void RemoveIfThere(const QString& path)
@@ -63,6 +78,11 @@ QString SendOutPackager::processFolder(const QString& station) const
 QString SendOutPackager::filesFolder(const QString& station) const
 {
     return m_pollingPath + QStringLiteral("/Out/") + station + QStringLiteral("/Files");
+}
+
+QString SendOutPackager::resumeFolder(const QString& station) const
+{
+    return m_pollingPath + QStringLiteral("/Out/") + station + QStringLiteral("/Resume");
 }
 
 void SendOutPackager::PrepareSendOut(const QString& station)
@@ -116,9 +136,23 @@ int SendOutPackager::OpenZeroDatabases(const QString& station)
 bool SendOutPackager::BuildTransferPackage(const QString& station, const QString& packageName)
 {
     m_zero.close();
+    // The package is written in Resume and enters Files whole, by one rename: an upload or a
+    // send-in never meets a package that is still being written, or a writer's leftover.
+    const QString resume = resumeFolder(station);
+    const QString built = resume + QLatin1Char('/') + packageName;
     const QString package = filesFolder(station) + QLatin1Char('/') + packageName;
     try {
-        WriteTransferPackage(processFolder(station), package);
+        QDir().mkpath(resume);
+        RemoveUnfinishedPackages(resume, packageName);
+        WriteTransferPackage(processFolder(station), built);
+        std::error_code failure;
+        std::filesystem::rename(QFile::encodeName(built).toStdString(),
+                                QFile::encodeName(package).toStdString(), failure);
+        if (failure) {
+            QFile::remove(built);
+            throw PackageError("Cannot move " + built.toStdString() + " to " + package.toStdString() + ": " +
+                               failure.message());
+        }
         return true;
     } catch (const PackageError& error) {
         m_log.AddLogRecord(station, LogKindDataOut, LogError, QString::fromUtf8(error.what()),

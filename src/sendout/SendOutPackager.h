@@ -23,9 +23,11 @@ public:
     // (IsSafeStationCode), so that every path stays under P.
     SendOutPackager(ZeroDatabases& zero, const dmDatabase& database, LogService& log, QString pollingPath);
 
-    // P/Out/S/Process (the work folder W) and P/Out/S/Files.
+    // P/Out/S/Process (the work folder W), P/Out/S/Files and P/Out/S/Resume, where a package is
+    // written before it enters Files.
     QString processFolder(const QString& station) const;
     QString filesFolder(const QString& station) const;
+    QString resumeFolder(const QString& station) const;
 
     // Removes the setup files and the zero databases from W and copies the templates of P into it,
     // first the .FDB forms, then the .GDB forms. Any other file in W stays. A template that is
@@ -42,9 +44,10 @@ public:
     // many opened.
     int OpenZeroDatabases(const QString& station);
 
-    // Closes the four connections and packs W into Files/`packageName`. A package that cannot be
-    // written is an error record of the station and leaves no new file under that name (a complete
-    // package of an earlier run stays as it was); the answer is then false.
+    // Closes the four connections and packs W into Resume/`packageName`, which then takes the place
+    // of Files/`packageName` in one rename. A package that cannot be written is an error record of
+    // the station and leaves no new file in Files (a complete package of an earlier run stays as it
+    // was); the answer is then false.
     bool BuildTransferPackage(const QString& station, const QString& packageName);
 
 private:

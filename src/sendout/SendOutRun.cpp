@@ -1,6 +1,10 @@
 #include "sendout/SendOutRun.h"
 
-#include "app/AppContext.h"
+#include "base/CancelToken.h"
+#include "base/Clock.h"
+#include "base/MessageService.h"
+#include "base/ProgramValues.h"
+#include "base/RunLock.h"
 #include "data/DatabaseError.h"
 #include "data/PollingFolders.h"
 #include "data/Table.h"
@@ -8,6 +12,9 @@
 #include "log/LogService.h"
 #include "registry/StationJobs.h"
 #include "registry/StationSql.h"
+#include "run/RunContext.h"
+#include "run/RunProgress.h"
+#include "run/StoreRows.h"
 #include "sendout/SendOutExecutor.h"
 #include "sendout/SendOutLookupReader.h"
 #include "sendout/SendOutPackager.h"
@@ -15,11 +22,10 @@
 #include "sendout/SendOutRoutine.h"
 #include "sendout/TransferPackage.h"
 #include "sendout/ZeroDatabases.h"
-#include "transfer_ui/StoreRows.h"
 
-#include <QCoreApplication>
-
-#include <exception>
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
 
 namespace tarnwick {
 
@@ -36,19 +42,32 @@ struct RunScope
 
 } // namespace
 
-SendOutRun::SendOutRun(AppContext& context, ZeroDatabases& zero, StoreRows& stores)
-    : m_context(context), m_database(*context.database), m_zero(zero), m_stores(stores),
-      m_installation(SendOutInstallation::from(context.values)),
-      m_switches(ReadSendOutSwitches(*context.values.mainIni)),
-      m_outletPreset(context.values.mainIni->readString(QStringLiteral("GENERAL"),
-                                                        QStringLiteral("OUTLET_FILE_PRESET"))),
-      m_pollingPath(
-          context.values.mainIni->readString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"))),
-      m_dateFrom(context.clock.today()), m_dateTo(context.clock.today())
+SendOutRun::SendOutRun(const ProgramValues& values, dmDatabase& database, const Clock& clock)
+    : m_values(values), m_database(database), m_zero(std::make_unique<ZeroDatabases>()),
+      m_installation(SendOutInstallation::from(values)), m_switches(ReadSendOutSwitches(*values.mainIni)),
+      m_outletPreset(
+          values.mainIni->readString(QStringLiteral("GENERAL"), QStringLiteral("OUTLET_FILE_PRESET"))),
+      m_pollingPath(ReadPollingPath(*values.mainIni)), m_dateFrom(clock.today()), m_dateTo(clock.today())
 {
+    m_openingDates.dateFrom = m_dateFrom;
+    m_openingDates.dateTo = m_dateTo;
 }
 
-SendOutRun::~SendOutRun() = default;
+SendOutRun::~SendOutRun()
+{
+    m_zero->close();
+}
+
+QString SendOutRun::logKind() const
+{
+    return LogKindDataOut;
+}
+
+void SendOutRun::prepare()
+{
+    m_openingDates = ReadSendOutDialogDates(*m_values.mainIni, m_dateTo);
+    setDateRange(m_openingDates.dateFrom, m_openingDates.dateTo);
+}
 
 void SendOutRun::setDateRange(const QDate& dateFrom, const QDate& dateTo)
 {
@@ -56,67 +75,60 @@ void SendOutRun::setDateRange(const QDate& dateFrom, const QDate& dateTo)
     m_dateTo = dateTo;
 }
 
-void SendOutRun::setProgressHandler(std::function<void(const SendOutProgress&)> handler)
-{
-    m_progress = std::move(handler);
-}
-
-SendOutStart SendOutRun::check()
+SendOutStart SendOutRun::check(const StoreRows& stores, MessageService& messages) const
 {
     if (m_dateTo < m_dateFrom) {
-        m_context.messages.error(DateRangeErrorText);
+        messages.error(DateRangeErrorText);
         return SendOutStart::DateRangeError;
     }
-    for (int row = 0; row < m_stores.storeCount(); ++row) {
-        if (m_stores.isTicked(row))
-            return SendOutStart::Ready;
-    }
-    return SendOutStart::NothingTicked;
+    return CountTicked(stores) > 0 ? SendOutStart::Ready : SendOutStart::NothingTicked;
 }
 
-bool SendOutRun::run(LogService& log)
+QString SendOutRun::stationFilter() const
 {
-    m_log = &log;
-    m_packager = std::make_unique<SendOutPackager>(m_zero, m_database, log, m_pollingPath);
-    m_executor = std::make_unique<SendOutExecutor>(m_database, m_zero, log, m_context.values.startFolder);
+    return SendOutStationFilter();
+}
+
+void SendOutRun::run(StoreRows& stores, const RunContext& context)
+{
+    if (m_dateTo < m_dateFrom)
+        throw std::runtime_error(DateRangeErrorText.toStdString());
+    const RunLock lock(m_values.startFolder);
+    m_stores = &stores;
+    m_context = &context;
+    m_log = &context.log;
+    m_packager = std::make_unique<SendOutPackager>(*m_zero, m_database, context.log, m_pollingPath);
+    m_executor = std::make_unique<SendOutExecutor>(m_database, *m_zero, context.log, m_values.startFolder);
     m_lookups = std::make_unique<SendOutLookupReader>(m_database);
     const RunScope scope{[this] {
         // The zero databases are left closed, so their files can be copied, packed or deleted.
         m_lookups->close();
-        m_zero.close();
+        m_zero->close();
         m_lookups.reset();
         m_executor.reset();
         m_packager.reset();
         m_log = nullptr;
+        m_context = nullptr;
+        m_stores = nullptr;
     }};
 
-    try {
-        // The run sees only the stations that send out ("T" or "O").
-        Table stations(m_database.QDBStock(), StationTable);
-        stations.setIndexFieldNames(StationColumn::Store);
-        stations.setFilter(SendOutStationFilter());
-        stations.setFiltered(true);
-        stations.open();
-        if (!preparationPass(stations))
-            return false;
-        runPass(stations);
-        return true;
-    } catch (const DatabaseError& error) {
-        m_context.messages.error(error.message());
-    } catch (const std::exception& error) {
-        m_context.messages.error(QString::fromUtf8(error.what()));
-    }
-    return false;
+    Table stations(m_database.QDBStock(), StationTable);
+    stations.setIndexFieldNames(StationColumn::Store);
+    stations.setFilter(SendOutStationFilter());
+    stations.setFiltered(true);
+    stations.open();
+    preparationPass(stations);
+    runPass(stations);
 }
 
-bool SendOutRun::preparationPass(Table& stations)
+void SendOutRun::preparationPass(Table& stations)
 {
-    // The data module has shown why when it cannot list the stations; the run cannot go on.
-    if (!m_database.MakePollingFolders(StationCodesQuery()))
-        return false;
-    for (int row = 0; row < m_stores.storeCount(); ++row) {
-        if (m_stores.isTicked(row)) {
-            const QString station = m_stores.storeCode(row);
+    m_database.makePollingFolders(StationCodesQuery());
+    StoreRows& stores = *m_stores;
+    for (int row = 0; row < stores.storeCount(); ++row) {
+        m_context->cancel.throwIfRequested();
+        if (stores.isTicked(row)) {
+            const QString station = stores.storeCode(row);
             if (!IsSafeStationCode(station)) {
                 // A list row that names no folder under the polling folder: nothing is written for it.
                 m_log->AddLogRecord(station, LogKindDataOut, LogError,
@@ -137,32 +149,37 @@ bool SendOutRun::preparationPass(Table& stations)
                 logReadError(station, StationTable, error.message());
             }
         }
-        QCoreApplication::processEvents();
+        m_context->progress.idle();
     }
-    return true;
 }
 
 void SendOutRun::runPass(Table& stations)
 {
-    for (int row = 0; row < m_stores.storeCount(); ++row) {
+    StoreRows& stores = *m_stores;
+    const int ticked = CountTicked(stores);
+    int number = 0;
+    for (int row = 0; row < stores.storeCount(); ++row) {
         m_log->ClearLogText();
-        if (!m_stores.isTicked(row))
+        m_context->cancel.throwIfRequested();
+        if (!stores.isTicked(row))
             continue;
-        const QString station = m_stores.storeCode(row);
+        const QString station = stores.storeCode(row);
         if (!IsSafeStationCode(station))
             continue; // refused with a record by the preparation pass
-        m_stores.selectStore(row);
-        report(row, station, QString());
-        runStation(stations, row, station);
-        QCoreApplication::processEvents();
+        stores.selectStore(row);
+        ++number;
+        m_context->progress.stationStarted(number, std::max(ticked, number), station);
+        m_context->cancel.throwIfRequested();
+        runStation(stations, station);
+        m_context->progress.idle();
     }
 }
 
-void SendOutRun::runStation(Table& stations, int row, const QString& code)
+void SendOutRun::runStation(Table& stations, const QString& code)
 {
     // The engine's large-disk workaround (GetDiskFreeSpaceA of section MEMORY) answers a Windows
     // free-space query; there is nothing to switch on here.
-    const ProfileFile& ini = *m_context.values.mainIni;
+    const ProfileFile& ini = *m_values.mainIni;
     const QString copyFrom = ini.readString(QStringLiteral("COPY_FROM"), code);
     if (!copyFrom.isEmpty())
         m_packager->CopyApplicationFrom(code, copyFrom);
@@ -194,9 +211,11 @@ void SendOutRun::runStation(Table& stations, int row, const QString& code)
 
     const QString processFolder = m_packager->processFolder(code);
     for (const StationJobRow& job : jobs) {
-        report(row, code, job.description);
+        // A stop between two data sets: the station gets no package this time.
+        m_context->cancel.throwIfRequested();
+        m_context->progress.stepStarted(job.description);
         runJob(station, job, processFolder);
-        QCoreApplication::processEvents();
+        m_context->progress.idle();
     }
     m_executor->execute(PlanStationTables(code, !jobs.isEmpty()), processFolder);
     // A station without any job row gets no package.
@@ -273,12 +292,6 @@ QStringList SendOutRun::readAddedStores(const QString& station)
 void SendOutRun::logReadError(const QString& store, const QString& table, const QString& error)
 {
     m_log->AddLogRecord(store, LogKindDataOut, LogError, ReadLabel + error, table);
-}
-
-void SendOutRun::report(int row, const QString& station, const QString& job)
-{
-    if (m_progress)
-        m_progress({row, m_stores.storeCount(), station, job});
 }
 
 } // namespace tarnwick

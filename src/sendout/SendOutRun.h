@@ -1,21 +1,25 @@
 #pragma once
 
+#include "run/TransferRun.h"
 #include "sendout/SendOutContext.h"
+#include "sendout/SendOutDialogDates.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 // The Data Send Out run: the checks of Start, the preparation pass and the run pass over the
 // store list, and per ticked station its zero databases, its jobs, its station tables and its
-// transfer package. The dialog, the send-out-and-upload chain and the tests drive this same class.
+// transfer package. The dialog, the send-out-and-upload chain, the unattended job and the tests
+// drive this same class.
 namespace tarnwick {
 
+class Clock;
 class Connection;
 class LogService;
+class MessageService;
 class SendOutExecutor;
 class SendOutLookupReader;
 class SendOutPackager;
@@ -23,7 +27,8 @@ class StoreRows;
 class Table;
 class ZeroDatabases;
 class dmDatabase;
-struct AppContext;
+struct ProgramValues;
+struct RunContext;
 
 inline const QString DateRangeErrorText =
     QStringLiteral("Date Range Defined Error !\nPlease re-define the date range again.");
@@ -35,63 +40,63 @@ enum class SendOutStart {
     NothingTicked,  // no row is ticked; nothing is said
 };
 
-// Where a run stands, for the dialog to show.
-struct SendOutProgress
-{
-    int row = 0;      // index of the store-list row being worked on
-    int rowCount = 0; // rows of the store list
-    QString station;
-    QString job; // `P_DESC` of the job being run; empty before the first job of the station
-};
-
-class SendOutRun final
+class SendOutRun final : public TransferRun
 {
     Q_DISABLE_COPY_MOVE(SendOutRun)
 
 public:
-    // Reads the settings that the dialog reads when it opens. `database` must be set in `context`.
-    SendOutRun(AppContext& context, ZeroDatabases& zero, StoreRows& stores);
-    ~SendOutRun();
+    // Reads the settings that the dialog reads when it opens.
+    SendOutRun(const ProgramValues& values, dmDatabase& database, const Clock& clock);
+    ~SendOutRun() override;
+
+    QString logKind() const override;
+    // The date range the dialog opens with (CHANGED_DAYS, CHANGED_DAYS_TF), which also becomes the
+    // run's range. Throws ConversionError.
+    void prepare() override;
+    const SendOutDialogDates& openingDates() const { return m_openingDates; }
 
     void setDateRange(const QDate& dateFrom, const QDate& dateTo);
     const QDate& dateFrom() const { return m_dateFrom; }
     const QDate& dateTo() const { return m_dateTo; }
 
-    void setProgressHandler(std::function<void(const SendOutProgress&)> handler);
-
     // Start's first checks: the date-range error box when Date To is earlier than Date From (equal
     // dates are accepted), then whether any row is ticked.
-    SendOutStart check();
+    SendOutStart check(const StoreRows& stores, MessageService& messages) const;
 
-    // The preparation pass, then the run pass, reporting through `log`. A database error of a copy
-    // step or of reading a station's rows is an error record, and the run goes on. An error that
-    // ends the run (a folder that cannot be made, a failed unguarded statement, a failure that is
-    // no database error) is shown in the standard error box and the answer is false.
-    bool run(LogService& log);
+    // The stations that send out ("T" or "O").
+    QString stationFilter() const override;
+
+    // The preparation pass, then the run pass. A database error of a copy step or of reading a
+    // station's rows is an error record, and the run goes on. An error that ends the run (a folder
+    // that cannot be made, a failed unguarded statement, a range whose Date To is before Date From,
+    // a stop request) is thrown; the zero databases are closed however the run ends.
+    void run(StoreRows& stores, const RunContext& context) override;
+
+    ZeroDatabases& zero() { return *m_zero; }
 
 private:
-    bool preparationPass(Table& stations);
+    void preparationPass(Table& stations);
     void runPass(Table& stations);
-    void runStation(Table& stations, int row, const QString& station);
+    void runStation(Table& stations, const QString& station);
     void runJob(const SendOutStation& station, const StationJobRow& job, const QString& processFolder);
     QList<StationJobRow> readJobs(const QString& station);
     QStringList readAddedStores(const QString& station);
     void logReadError(const QString& store, const QString& table, const QString& error);
-    void report(int row, const QString& station, const QString& job);
 
-    AppContext& m_context;
+    const ProgramValues& m_values;
     dmDatabase& m_database;
-    ZeroDatabases& m_zero;
-    StoreRows& m_stores;
+    std::unique_ptr<ZeroDatabases> m_zero;
     SendOutInstallation m_installation;
     SendOutSwitches m_switches;
     QString m_outletPreset;
     QString m_pollingPath;
+    SendOutDialogDates m_openingDates;
     QDate m_dateFrom;
     QDate m_dateTo;
-    std::function<void(const SendOutProgress&)> m_progress;
 
     // Set while run() goes on.
+    StoreRows* m_stores = nullptr;
+    const RunContext* m_context = nullptr;
     LogService* m_log = nullptr;
     std::unique_ptr<SendOutPackager> m_packager;
     std::unique_ptr<SendOutExecutor> m_executor;

@@ -1,25 +1,12 @@
 #include "sendout/dlgProcessOut.h"
 
-#include "base/AppContext.h"
-#include "chrome/DialogTitleBar.h"
-#include "base/ProfileFile.h"
-#include "data/DatabaseError.h"
-#include "data/dmDatabase.h"
-#include "log/dlgEvents.h"
-#include "log/dlgMessage.h"
-#include "registry/StationSql.h"
-#include "sendout/SendOutDialogDates.h"
 #include "sendout/SendOutRun.h"
 #include "transfer_ui/StoreListPanel.h"
 
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace tarnwick {
 
@@ -38,31 +25,13 @@ QDateEdit* dateEdit(const QString& name, QWidget* parent)
 
 } // namespace
 
-dlgProcessOut::dlgProcessOut(AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
+dlgProcessOut::dlgProcessOut(AppContext& context, QWidget* parent)
+    : TransferDialog(context, std::make_unique<SendOutRun>(context.values, *context.database, context.clock),
+                     TransferDialogKind::DataSendOut, QStringLiteral("dlgProcessOut"),
+                     QStringLiteral("[Tarnwick] - [Data Send Out]"), parent)
 {
-    buildWindow();
-    m_run = std::make_unique<SendOutRun>(m_context, m_zero, *m_stores);
-    m_run->setProgressHandler([this](const SendOutProgress& progress) { showProgress(progress); });
-    FormCreate();
-}
-
-dlgProcessOut::~dlgProcessOut()
-{
-    // The run and the list read through the zero connections and the tables; both go first.
-    m_run.reset();
-    m_zero.close();
-}
-
-void dlgProcessOut::buildWindow()
-{
-    setObjectName(QStringLiteral("dlgProcessOut"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral("[Tarnwick] - [Data Send Out]"));
-    resize(792, 573);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 8);
-    m_close = AddDialogTitleBar(this, outer, [this] { cxButton2Click(); }).close;
+    // A failed run ends like a good one here: the list is read again and Cancel closes.
+    setKeepLogAfterFailure(false);
 
     auto* range = new QGroupBox(QStringLiteral("Data Set In Difference Mode"), this);
     range->setObjectName(QStringLiteral("grpDateRange"));
@@ -75,43 +44,33 @@ void dlgProcessOut::buildWindow()
     rangeRow->addWidget(new QLabel(QStringLiteral("To : (File Date)"), range));
     rangeRow->addWidget(m_dateTo);
     rangeRow->addStretch();
-    outer->addWidget(range);
-
-    m_stores = new StoreListPanel(m_context, TransferDialogKind::DataSendOut, this);
-    const StoreListPanel::RunButtons buttons = m_stores->addRunButtons();
-    m_start = buttons.start;
-    m_cancel = buttons.cancel;
-    m_log = buttons.log;
-    outer->addWidget(m_stores, 1);
+    insertAboveList(range);
 
     // Where a run stands: the station of the list and the job being sent.
     m_progress = new QLabel(this);
     m_progress->setObjectName(QStringLiteral("lblProgress"));
     m_progress->setContentsMargins(8, 0, 8, 0);
-    outer->addWidget(m_progress);
+    addBelowList(m_progress);
 
-    connect(m_start, &QPushButton::clicked, this, &dlgProcessOut::cxButton1Click);
-    connect(m_cancel, &QPushButton::clicked, this, &dlgProcessOut::cxButton2Click);
-    connect(m_log, &QPushButton::clicked, this, &dlgProcessOut::cxButton5Click);
+    FormCreate();
+}
+
+dlgProcessOut::~dlgProcessOut() = default;
+
+SendOutRun& dlgProcessOut::sendOutRun()
+{
+    return static_cast<SendOutRun&>(transferRun());
 }
 
 void dlgProcessOut::FormCreate()
 {
-    const QDate today = m_context.clock.today();
-    m_dateFrom->setDate(today);
-    m_dateTo->setDate(today);
-    SendOutDialogDates dates;
-    try {
-        dates = ReadSendOutDialogDates(*m_context.values.mainIni, today);
-    } catch (const ConversionError& error) {
-        // As for every dialog: the error is shown and the rest of the preparation is skipped.
-        m_context.messages.error(QString::fromUtf8(error.what()));
-        return;
-    }
+    // As for every dialog: an error is shown and the rest of the preparation is skipped; the dates
+    // then stay on today.
+    openRun();
+    const SendOutDialogDates& dates = sendOutRun().openingDates();
     m_dateFrom->setDate(dates.dateFrom);
     m_dateTo->setDate(dates.dateTo);
     m_dateFrom->setEnabled(dates.dateFromEditable);
-    m_stores->open();
 }
 
 QDate dlgProcessOut::dateFrom() const
@@ -124,76 +83,31 @@ QDate dlgProcessOut::dateTo() const
     return m_dateTo->date();
 }
 
-void dlgProcessOut::cxButton1Click()
+bool dlgProcessOut::startAllowed()
 {
-    if (m_running || !m_start->isEnabled())
-        return;
-    m_run->setDateRange(m_dateFrom->date(), m_dateTo->date());
-    if (m_run->check() != SendOutStart::Ready)
-        return;
+    sendOutRun().setDateRange(m_dateFrom->date(), m_dateTo->date());
+    return sendOutRun().check(storeList(), m_context.messages) == SendOutStart::Ready;
+}
 
-    m_running = true;
-    auto log = std::make_unique<dlgMessage>(m_context.database->logTable(), m_context.clock,
-                                            m_context.messages, this);
-    // Stays on until the dialog closes: the list after the run shows only the stations that send out.
-    m_stores->setStationFilter(SendOutStationFilter());
-    m_start->setEnabled(false);
-    m_cancel->setEnabled(false);
-    m_close->setEnabled(false);
+void dlgProcessOut::beforeRun()
+{
+    sendOutRun().setDateRange(m_dateFrom->date(), m_dateTo->date());
+}
 
-    m_runFailed = !m_run->run(*log);
-
-    m_running = false;
-    m_close->setEnabled(true);
-    m_cancel->setEnabled(true);
-    m_cancel->setFocus();
+void dlgProcessOut::afterRun()
+{
     m_progress->clear();
-    log.reset();
-    try {
-        m_stores->FillStoreList();
-    } catch (const DatabaseError& error) {
-        m_context.messages.error(error.message());
-    }
-    // Start stays disabled: one send-out per opening of the dialog.
 }
 
-void dlgProcessOut::cxButton2Click()
+void dlgProcessOut::stationStarted(int number, int count, const QString& station)
 {
-    if (m_running)
-        return;
-    m_closing = true;
-    QDialog::reject();
+    m_station = QStringLiteral("Store %1 of %2: %3").arg(number).arg(count).arg(station);
+    m_progress->setText(m_station);
 }
 
-void dlgProcessOut::cxButton5Click()
+void dlgProcessOut::stepStarted(const QString& text)
 {
-    ShowEventLog(m_context.database->logTable(), m_context.clock, m_context.messages, LogKindDataOut, this);
-}
-
-void dlgProcessOut::reject()
-{
-    // Escape and any other request to close are refused: Cancel is the way out.
-    if (m_closing)
-        QDialog::reject();
-}
-
-void dlgProcessOut::closeEvent(QCloseEvent* event)
-{
-    if (m_closing && !m_running)
-        event->accept();
-    else
-        event->ignore();
-}
-
-void dlgProcessOut::showProgress(const SendOutProgress& progress)
-{
-    QString text = QStringLiteral("Store %1 of %2: %3")
-                       .arg(progress.row + 1)
-                       .arg(progress.rowCount)
-                       .arg(progress.station);
-    if (!progress.job.isEmpty())
-        text += QStringLiteral(" - ") + progress.job;
-    m_progress->setText(text);
+    m_progress->setText(m_station + QStringLiteral(" - ") + text);
 }
 
 } // namespace tarnwick

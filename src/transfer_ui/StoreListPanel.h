@@ -1,7 +1,7 @@
 #pragma once
 
+#include "run/StoreRows.h"
 #include "transfer_ui/StoreListReader.h"
-#include "transfer_ui/StoreRows.h"
 #include "transfer_ui/TransferDialogKind.h"
 
 #include <QList>
@@ -40,7 +40,7 @@ class StoreFilePanel;
 //   if (m_stores->tickedCount() == 0)
 //       return;
 //   m_stores->setStationFilter(SendOutStationFilter()); // send-out and send-in only; stays on
-//   RunUpload(*m_stores, ...);                          // the run takes a StoreRows&
+//   run.run(*m_stores, context);                        // the run takes a StoreRows&
 //   m_stores->FillStoreList();                          // the list after the run
 //
 // The controls carry object names for tests and for the dialogs' style sheets: "ListViewStore",

@@ -1,6 +1,6 @@
-#include "base/StringUtils.h"
-#include "app/TransferChain.h"
+#include "app/WindowChain.h"
 #include "app/frmMainMenu.h"
+#include "base/StringUtils.h"
 #include "data/Connection.h"
 #include "log/EventLogTable.h"
 #include "log/LogService.h"
@@ -55,11 +55,13 @@ protected:
     void SetUp() override
     {
         for (const char* region : {"NORTH", "EAST", "WEST"})
-            execute("QDBStore", q("INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('%1', 'Region %1')").arg(q(region)));
+            execute("QDBStore",
+                    q("INSERT INTO MAS_REGION (M_CODE, M_DESC) VALUES ('%1', 'Region %1')").arg(q(region)));
         for (const auto& [station, region] : {std::pair{"N1", "NORTH"}, {"E1", "EAST"}, {"W1", "WEST"}}) {
-            execute("QDBStore", q("INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION, M_DEFAULT, M_DEFAULTPRICE) "
-                                  "VALUES ('%1', 'Store %1', '%2', 'T', 'NORM')")
-                                    .arg(q(station), q(region)));
+            execute("QDBStore",
+                    q("INSERT INTO MAS_STORE (M_CODE, M_DESC, M_REGION, M_DEFAULT, M_DEFAULTPRICE) "
+                      "VALUES ('%1', 'Store %1', '%2', 'T', 'NORM')")
+                        .arg(q(station), q(region)));
             execute("QDBStock", q("INSERT INTO POL_STATION (P_STORE, P_ACTIVE, P_STATUS) VALUES ('%1', 'T', "
                                   "'00000000000000000000')")
                                     .arg(q(station)));
@@ -222,8 +224,8 @@ protected:
     {
         // The program opens the databases with an engine of its own: let go of them first.
         dmDatabase& database = m_installation.database();
-        for (Connection* connection : {&database.QDBData(), &database.QDBStock(), &database.QDBStore(),
-                                       &database.QDBCtrLog()})
+        for (Connection* connection :
+             {&database.QDBData(), &database.QDBStock(), &database.QDBStore(), &database.QDBCtrLog()})
             connection->close();
 
         QProcess program;
@@ -252,21 +254,24 @@ TEST_P(ProgramJobTest, EndsByItselfWithTheJobsExitCode)
     if (!c.serverReachable) {
         // The program logs in the month it runs in.
         EventLogTable table;
-        ASSERT_TRUE(table.open(EventLogTable::MonthFolder(m_installation.startFolder(), QDate::currentDate())));
+        ASSERT_TRUE(
+            table.open(EventLogTable::MonthFolder(m_installation.startFolder(), QDate::currentDate())));
         const QStringList upload = records(table, LogKindUpload);
-        EXPECT_TRUE(std::any_of(upload.cbegin(), upload.cend(),
-                                [](const QString& line) { return line.endsWith(q(" !")); }))
-            << upload.join(q("\n")).toStdString();
+        EXPECT_TRUE(std::any_of(upload.cbegin(), upload.cend(), [](const QString& line) {
+            return line.endsWith(q(" !"));
+        })) << upload.join(q("\n")).toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, ProgramJobTest,
-    ::testing::Values(
-        ProgramJobCase{"upload_data_for_two_regions", {q("-Jupload_data"), q("-RNORTH,EAST")}, true, 0,
-                       {q("E1"), q("N1")}},
-        ProgramJobCase{"unknown_job_word", {q("-Jsomething_else")}, true, 0, {}},
-        ProgramJobCase{"unreachable_server", {q("-Jupload_data")}, false, 1, {}}),
+    ::testing::Values(ProgramJobCase{"upload_data_for_two_regions",
+                                     {q("-Jupload_data"), q("-RNORTH,EAST")},
+                                     true,
+                                     0,
+                                     {q("E1"), q("N1")}},
+                      ProgramJobCase{"unknown_job_word", {q("-Jsomething_else")}, true, 0, {}},
+                      ProgramJobCase{"unreachable_server", {q("-Jupload_data")}, false, 1, {}}),
     [](const ::testing::TestParamInfo<ProgramJobCase>& info) { return std::string(info.param.name); });
 
 } // namespace

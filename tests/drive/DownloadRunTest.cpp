@@ -5,6 +5,7 @@
 #include "DriveTestSupport.h"
 
 #include "support/TestInstallation.h"
+#include "support/TestRunContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,16 +86,16 @@ protected:
     }
     void run(ListStoreRows rows)
     {
-        DownloadRun download(
-            {installation.values(), installation.database().QDBStock(), log, installation.clock()}, hooks);
-        download.RunDownload(rows);
+        DownloadRun download(installation.values());
+        const TestRunContext context(installation.context(), log, &watcher);
+        download.run(rows, context);
     }
     QString serverName() const { return server.serverName(); }
 
     TestInstallation installation;
     FtpServerFixture server;
     RecordingLogService log;
-    DriveRunHooks hooks;
+    BytesWatcher watcher;
 };
 
 class DownloadRunModeTest : public DownloadRunTest, public ::testing::WithParamInterface<DriveMode>
@@ -299,10 +300,9 @@ TEST_F(DownloadRunTest, aNameWithABlankIsCutAtItAndCannotBeFetched)
 TEST_F(DownloadRunTest, aConnectionCutDuringTheDownloadLeavesNoPartAndKeepsTheServerCopy)
 {
     offer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), Payload(24 * 1024 * 1024));
-    hooks.progress = [&](qint64 done, qint64) {
+    watcher.onBytes = [&](qint64 done) {
         if (done > 1024 * 1024 && server.isRunning()) // past the listing, in the middle of the package
             server.stop();
-        return true;
     };
 
     run({{QStringLiteral("HQ")}});
@@ -327,10 +327,9 @@ TEST_F(DownloadRunTest, withReplaceOnAFetchCutHalfWayKeepsTheLocalFile)
     local.write("local");
     local.close();
     offer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), Payload(24 * 1024 * 1024));
-    hooks.progress = [&](qint64 done, qint64) {
+    watcher.onBytes = [&](qint64 done) {
         if (done > 1024 * 1024 && server.isRunning())
             server.stop();
-        return true;
     };
 
     run({{QStringLiteral("HQ")}});

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/CancelToken.h"
 #include "base/ProfileFile.h"
-#include "transfer_ui/StoreRows.h"
+#include "run/RunProgress.h"
+#include "run/StoreRows.h"
 
 #include "support/FtpServerFixture.h"
 #include "support/RecordingLogService.h"
@@ -10,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -43,6 +46,21 @@ private:
 };
 
 // How the drive reaches the test server.
+// Who watches a drive run in a test: it may act on the bytes moved (stop the server half-way, or
+// ask the run to stop through `token`, the cancel token of the run's context).
+class BytesWatcher final : public RunProgress
+{
+public:
+    std::function<void(qint64 done)> onBytes;
+    CancelToken* token = nullptr;
+    void bytesMoved(qint64 done, qint64 total) override
+    {
+        (void)total;
+        if (onBytes)
+            onBytes(done);
+    }
+};
+
 enum class DriveMode { Passive, Active, Tls };
 
 inline std::string DriveModeName(DriveMode mode)

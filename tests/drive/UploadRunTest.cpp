@@ -7,6 +7,7 @@
 #include "ScriptedPeer.h"
 
 #include "support/TestInstallation.h"
+#include "support/TestRunContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,16 +60,17 @@ protected:
     }
     void run(ListStoreRows rows)
     {
-        UploadRun upload(
-            {installation.values(), installation.database().QDBStock(), log, installation.clock()}, hooks);
-        upload.RunUpload(rows);
+        UploadRun upload(installation.values());
+        TestRunContext context(installation.context(), log, &watcher);
+        watcher.token = &context.cancel();
+        upload.run(rows, context);
     }
     QString serverName() const { return server.serverName(); }
 
     TestInstallation installation;
     FtpServerFixture server;
     RecordingLogService log;
-    DriveRunHooks hooks;
+    BytesWatcher watcher;
 };
 
 class UploadRunModeTest : public UploadRunTest, public ::testing::WithParamInterface<DriveMode>
@@ -319,15 +321,38 @@ TEST_F(UploadRunTest, aFilesFolderThatCannotBeMadeEndsTheRun)
     EXPECT_EQ(server.sessionCount(), 0);
 }
 
+// A stop request abandons the transfer as a cut connection would and ends the run: the package
+// stays in Files, the next station is not taken.
+TEST_F(UploadRunTest, aStopRequestAbandonsTheTransferAndEndsTheRun)
+{
+    const QByteArray big = Payload(24 * 1024 * 1024);
+    putPackage(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), big);
+    putPackage(QStringLiteral("0002"), QStringLiteral("M-140305-0002.#CG"), "next");
+    watcher.onBytes = [&](qint64 done) {
+        if (done > 0)
+            watcher.token->request(QStringLiteral("Stopped by signal 15"));
+    };
+
+    EXPECT_THROW(run({{QStringLiteral("0001")}, {QStringLiteral("0002")}}), RunCancelled);
+
+    const QStringList descriptions = Descriptions(log);
+    EXPECT_TRUE(descriptions.contains(QStringLiteral("Uploading M-140305-0001.#CG !")))
+        << descriptions.join(u'\n').toStdString();
+    EXPECT_EQ(descriptions.last(), serverName() + QStringLiteral(" disconnected."));
+    EXPECT_FALSE(descriptions.contains(QStringLiteral("Start upload 0002(1)")));
+    EXPECT_TRUE(read(files(QStringLiteral("0001")) + QStringLiteral("M-140305-0001.#CG")) == big);
+    EXPECT_TRUE(QDir(sent(QStringLiteral("0001"))).isEmpty());
+    EXPECT_FALSE(server.readFile(QStringLiteral("Polling/Out/0001/Files/M-140305-0001.#CG")) == big);
+}
+
 TEST_F(UploadRunTest, aConnectionCutDuringTheUploadLeavesThePackageInFiles)
 {
     const QByteArray big = Payload(24 * 1024 * 1024);
     putPackage(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), big);
     putPackage(QStringLiteral("0001"), QStringLiteral("N-140305-0001.#CG"), "next");
-    hooks.progress = [&](qint64 done, qint64) {
+    watcher.onBytes = [&](qint64 done) {
         if (done > 0 && server.isRunning())
             server.stop();
-        return true;
     };
 
     run({{QStringLiteral("0001")}});

@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using namespace tarnwick;
@@ -90,6 +94,49 @@ TEST_F(EventLogTableTest, keepsTheRecordsOfAnExistingFileAndNumbersOn)
     EXPECT_EQ(
         LogFileProbe(m_table.filePath()).query(QStringLiteral("SELECT ID, PdxDesc FROM PdoxTbl ORDER BY ID")),
         (QList<QStringList>{{"1", "first"}, {"2", "second"}}));
+}
+
+// Two jobs that start when the month's log does not exist yet both make it at the same moment;
+// every process keeps its records.
+TEST_F(EventLogTableTest, processesThatMakeTheMonthsFileTogetherAllKeepTheirRecords)
+{
+    constexpr int Rounds = 30;
+    constexpr int Processes = 4;
+    for (int round = 0; round < Rounds; ++round) {
+        const QString folder = m_folder.filePath(QStringLiteral("race%1").arg(round));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        timespec start{};
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        start.tv_nsec += 50'000'000; // all children open at once, 50 ms from now
+        if (start.tv_nsec >= 1'000'000'000) {
+            start.tv_nsec -= 1'000'000'000;
+            ++start.tv_sec;
+        }
+        QList<pid_t> children;
+        for (int i = 0; i < Processes; ++i) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &start, nullptr);
+                EventLogTable table;
+                const bool ok =
+                    table.open(folder) && table.append(makeRecord(QDate(2014, 1, 5), LogKindUpload, false,
+                                                                  QStringLiteral("process %1").arg(i)));
+                ::_exit(ok ? 0 : 1);
+            }
+            children << child;
+        }
+        for (const pid_t child : std::as_const(children)) {
+            int status = -1;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        EXPECT_EQ(LogFileProbe(folder + QStringLiteral("/PdoxTbl.db"))
+                      .query(QStringLiteral("SELECT COUNT(*) FROM PdoxTbl"))
+                      .value(0)
+                      .value(0),
+                  QString::number(Processes))
+            << "round " << round;
+    }
 }
 
 TEST_F(EventLogTableTest, aMissingFolderIsNotMadeAndEveryCallReportsWhy)

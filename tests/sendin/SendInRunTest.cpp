@@ -1,11 +1,14 @@
 #include "ImportRuleFixture.h"
 
+#include "base/CancelToken.h"
+#include "base/RunLock.h"
 #include "data/FolderError.h"
 #include "data/dmDatabase.h"
+#include "run/StoreRows.h"
 #include "sendin/SendInRun.h"
-#include "transfer_ui/StoreRows.h"
 
 #include "support/TestDatabase.h"
+#include "support/TestRunContext.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -41,7 +44,7 @@ private:
     QList<std::pair<QString, bool>> m_rows;
 };
 
-class ThrowingProgress final : public SendInProgress
+class ThrowingProgress final : public RunProgress
 {
 public:
     void packageStarted(const QString&, const QString& package, int number, int) override
@@ -114,7 +117,12 @@ protected:
     void run(QList<std::pair<QString, bool>> rows = {{QStringLiteral("HQ"), true}})
     {
         ListRows list(std::move(rows));
-        m_run->RunSendIn(list, m_log);
+        runOver(list);
+    }
+    void runOver(StoreRows& rows)
+    {
+        const TestRunContext context(m_installation->context(), m_log, m_progress);
+        m_run->run(rows, context);
     }
 
     QStringList regions()
@@ -154,7 +162,8 @@ protected:
     {
         QStringList rows;
         dmDatabase& local = m_installation->database();
-        for (Connection* connection : {&local.QDBData(), &local.QDBStock(), &local.QDBStore(), &local.QDBCtrLog()}) {
+        for (Connection* connection :
+             {&local.QDBData(), &local.QDBStock(), &local.QDBStore(), &local.QDBCtrLog()}) {
             const QStringList tables = RowsOf(
                 *connection, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
                                             "RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
@@ -179,16 +188,19 @@ protected:
             QDirIterator walk(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
             while (walk.hasNext()) {
                 const QString path = walk.next();
-                if (path.startsWith(process) || walk.fileName() == package)
+                // The run lock belongs to every run, whatever it applies.
+                if (path.startsWith(process) || walk.fileName() == package ||
+                    path == RunLock::LockFilePath(m_installation->startFolder()))
                     continue;
                 QString entry = path;
                 const QString suffix = walk.fileInfo().suffix().toUpper();
                 if (suffix != QStringLiteral("FDB") && suffix != QStringLiteral("GDB")) {
                     QFile file(path);
                     if (file.open(QIODevice::ReadOnly))
-                        entry += QLatin1Char('|') +
-                                 QString::fromLatin1(
-                                     QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
+                        entry +=
+                            QLatin1Char('|') +
+                            QString::fromLatin1(
+                                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
                 }
                 found << entry;
             }
@@ -213,6 +225,7 @@ protected:
     TempFolder m_folder;
     std::unique_ptr<TestInstallation> m_installation;
     std::unique_ptr<SendInRun> m_run;
+    RunProgress* m_progress = nullptr; // who watches the run; nobody by default
     RecordingLogService m_log;
 };
 
@@ -297,15 +310,73 @@ TEST_F(SendInRunTest, packagesAreAppliedInNameOrderWithoutRegardToCase)
     EXPECT_EQ(files(QStringLiteral("Updated")).size(), 2);
 }
 
-TEST(PackageNamesTest, sortsWithoutRegardToCase)
+TEST(PackageNamesTest, sortsWithoutRegardToCaseAndLeavesHiddenFilesOut)
 {
     TempFolder folder;
-    for (const char* name : {"b.#CG", "A.#CG", "a.#CG", "Readme.txt", ".hidden"})
+    for (const char* name : {"b.#CG", "A.#CG", "a.#CG", "Readme.txt", ".hidden", ".M-140305-K01.#CG.part"})
         folder.write(QString::fromUtf8(name), "x");
     QDir().mkpath(folder.filePath(QStringLiteral("sub")));
     EXPECT_EQ(SendInRun::PackageNames(folder.path()),
-              (QStringList{QStringLiteral(".hidden"), QStringLiteral("A.#CG"), QStringLiteral("a.#CG"),
-                           QStringLiteral("b.#CG"), QStringLiteral("Readme.txt")}));
+              (QStringList{QStringLiteral("A.#CG"), QStringLiteral("a.#CG"), QStringLiteral("b.#CG"),
+                           QStringLiteral("Readme.txt")}));
+}
+
+// A download cut off mid-fetch leaves its hidden work file in Files; the send-in that runs before
+// the next download leaves it where it is and applies the whole packages beside it.
+TEST_F(SendInRunTest, theLeftoverOfACutDownloadIsLeftAlone)
+{
+    regionPackage(QStringLiteral("N1"))->write(inFiles(QStringLiteral("R-140305-K01.#CG")));
+    QFile whole(inFiles(QStringLiteral("R-140305-K01.#CG")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray half = whole.read(whole.size() / 2);
+    whole.close();
+    const QString leftover = QStringLiteral(".R-140306-K01.#CG.part");
+    QFile part(inFiles(leftover));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write(half);
+    part.close();
+
+    run();
+
+    EXPECT_EQ(regions(), QStringList{QStringLiteral("N1")});
+    EXPECT_TRUE(errors().isEmpty());
+    EXPECT_EQ(
+        QDir(folder(QStringLiteral("HQ"), QStringLiteral("Files"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList{leftover});
+    EXPECT_EQ(files(QStringLiteral("Updated")), QStringList{QStringLiteral("R-140305-K01.#CG")});
+}
+
+// Another program takes the package from Files while it is being applied.
+class PackageTakingProgress final : public RunProgress
+{
+public:
+    explicit PackageTakingProgress(QString filesFolder) : m_files(std::move(filesFolder)) {}
+    void packageStarted(const QString&, const QString& package, int, int) override
+    {
+        QFile::remove(m_files + QLatin1Char('/') + package);
+    }
+
+private:
+    QString m_files;
+};
+
+// A package gone from Files by the time it is to be moved never costs the copy kept in Updated.
+TEST_F(SendInRunTest, theCopyInUpdatedStaysWhenThePackageIsGoneFromFiles)
+{
+    const QString name = QStringLiteral("R-140305-K01.#CG");
+    regionPackage(QStringLiteral("N1"))->write(inFiles(name));
+    QFile kept(folder(QStringLiteral("HQ"), QStringLiteral("Updated")) + QLatin1Char('/') + name);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("the package applied before");
+    kept.close();
+    PackageTakingProgress taker(folder(QStringLiteral("HQ"), QStringLiteral("Files")));
+    m_progress = &taker;
+
+    run();
+
+    EXPECT_EQ(files(QStringLiteral("Updated")), QStringList{name});
+    EXPECT_EQ(QFileInfo(kept.fileName()).size(), qint64(sizeof "the package applied before" - 1));
+    EXPECT_TRUE(regions().isEmpty());
 }
 
 TEST_F(SendInRunTest, aFileThatIsNoArchiveIsRecordedAndMovedWithoutRunningJobs)
@@ -452,8 +523,8 @@ TEST_F(SendInRunTest, onlyTheJobsForTheOwnCodeRunInTypeOrder)
 // cost more than they do, and the work copy is thrown away.
 TEST_F(SendInRunTest, packageDatabasesOpenWithoutGarbageCollection)
 {
-    const QString path =
-        TestInstallation::copySchemaDatabase(QStringLiteral("ZeroStk"), m_folder.filePath(QStringLiteral("ZeroStk.FDB")));
+    const QString path = TestInstallation::copySchemaDatabase(
+        QStringLiteral("ZeroStk"), m_folder.filePath(QStringLiteral("ZeroStk.FDB")));
     Connection package(QStringLiteral("dbFromStk"));
     package.setParams(SendInRun::PackageConnectionParams(m_installation->database(), path));
     EXPECT_EQ(RowsOf(package, QStringLiteral("SELECT MON$GARBAGE_COLLECTION FROM MON$ATTACHMENTS "
@@ -520,7 +591,7 @@ TEST_F(SendInRunTest, everyTickedStoreThatTakesDataInIsDatedEvenWithoutPackages)
                    {QStringLiteral("S02"), true},
                    {QStringLiteral("S03"), true},
                    {QStringLiteral("S04"), false}});
-    m_run->RunSendIn(rows, m_log);
+    runOver(rows);
 
     EXPECT_EQ(processIn(QStringLiteral("HQ")).toDate(), QDate(2014, 3, 5));
     EXPECT_EQ(processIn(QStringLiteral("S02")).toDate(), QDate(2014, 3, 5));
@@ -538,12 +609,45 @@ TEST_F(SendInRunTest, anErrorThatIsNoDatabaseErrorEndsTheRun)
     regionPackage(QStringLiteral("N2"), QStringLiteral("w2"))
         ->write(inFiles(QStringLiteral("R-140302-K01.#CG")));
     ThrowingProgress progress;
-    m_run->setProgress(&progress);
+    m_progress = &progress;
 
     EXPECT_THROW(run(), std::runtime_error);
 
     EXPECT_EQ(regions(), QStringList{QStringLiteral("N1")});
     EXPECT_EQ(files(QStringLiteral("Files")), QStringList{QStringLiteral("R-140302-K01.#CG")});
+    EXPECT_TRUE(processIn(QStringLiteral("HQ")).isNull());
+    EXPECT_FALSE(m_run->fromStk().isOpen());
+}
+
+// A stop request (the signal of an administrator) is taken at the next safe point: the package
+// being applied stays in Files for the next run, the ones before it are applied and moved.
+class StopAtSecondPackage final : public RunProgress
+{
+public:
+    CancelToken* token = nullptr;
+    void packageStarted(const QString&, const QString&, int number, int) override
+    {
+        if (number == 2)
+            token->request(QStringLiteral("Stopped by signal 15"));
+    }
+};
+
+TEST_F(SendInRunTest, aStopRequestEndsTheRunAtTheNextTableAndLeavesThePackageInFiles)
+{
+    regionPackage(QStringLiteral("N1"), QStringLiteral("w1"))
+        ->write(inFiles(QStringLiteral("R-140301-K01.#CG")));
+    regionPackage(QStringLiteral("N2"), QStringLiteral("w2"))
+        ->write(inFiles(QStringLiteral("R-140302-K01.#CG")));
+    StopAtSecondPackage stopper;
+    TestRunContext context(m_installation->context(), m_log, &stopper);
+    stopper.token = &context.cancel();
+    ListRows rows({{QStringLiteral("HQ"), true}});
+
+    EXPECT_THROW(m_run->run(rows, context), RunCancelled);
+
+    EXPECT_EQ(regions(), QStringList{QStringLiteral("N1")});
+    EXPECT_EQ(files(QStringLiteral("Files")), QStringList{QStringLiteral("R-140302-K01.#CG")});
+    EXPECT_EQ(files(QStringLiteral("Updated")), QStringList{QStringLiteral("R-140301-K01.#CG")});
     EXPECT_TRUE(processIn(QStringLiteral("HQ")).isNull());
     EXPECT_FALSE(m_run->fromStk().isOpen());
 }

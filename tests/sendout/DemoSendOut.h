@@ -7,6 +7,7 @@
 #include "base/ProgramValues.h"
 #include "data/Query.h"
 #include "data/dmDatabase.h"
+#include "run/RunShowingErrors.h"
 #include "sendout/SendOutRun.h"
 #include "sendout/ZeroDatabases.h"
 
@@ -15,6 +16,7 @@
 #include "support/RecordingLogService.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TempFolder.h"
+#include "support/TestRunContext.h"
 
 #include <QDir>
 
@@ -85,11 +87,12 @@ public:
         ListStoreRows rows;
         for (const QString& station : stations)
             rows.add(station);
-        SendOutRun run(*m_context, m_zero, rows);
+        SendOutRun run(m_values, *m_database, m_clock);
         run.setDateRange(from.isValid() ? from : defaultFrom(), to.isValid() ? to : m_day);
-        if (run.check() != SendOutStart::Ready)
+        if (run.check(rows, m_messages) != SendOutStart::Ready)
             return false;
-        return run.run(m_log);
+        const TestRunContext context(*m_context, m_log);
+        return RunShowingErrors(run, rows, context, m_messages);
     }
 
     // Rows of `table` in the zero database `file` (such as "ZeroApp.FDB") of a work folder or of any
@@ -140,7 +143,6 @@ private:
     ProgramValues m_values;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<dmDatabase> m_database;
-    ZeroDatabases m_zero;
     RecordingLogService m_log;
 };
 

@@ -134,6 +134,29 @@ TEST_F(SendOutPackagerTest, withOnlyGdbTemplatesTheGdbFilesAreOpenedAndPacked)
     EXPECT_EQ(written, (QStringList{q("ZeroApp.GDB"), q("ZeroHis.GDB"), q("ZeroStk.GDB"), q("ZeroSys.GDB")}));
 }
 
+// A send-out cut off while packing left its package half-written in Resume, beside the writer's
+// work file: the next package replaces the one in Files whole, and nothing half-made ever lies there.
+TEST_F(SendOutPackagerTest, aPackageEntersFilesWholeAndTheLeftoversOfACutRunGo)
+{
+    const QString name = q("M-140305-S001.#CG");
+    const QString resume = m_packager.resumeFolder(q("S001"));
+    QDir().mkpath(resume);
+    write(resume + QLatin1Char('/') + name, "PK half");
+    write(resume + QLatin1Char('/') + name + q(".kof58y"), "PK half");
+    write(m_packager.filesFolder(q("S001")) + QLatin1Char('/') + name, "an older package");
+    m_packager.PrepareSendOut(q("S001"));
+
+    ASSERT_TRUE(m_packager.BuildTransferPackage(q("S001"), name));
+
+    EXPECT_EQ(QDir(m_packager.filesFolder(q("S001"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{name});
+    EXPECT_EQ(QDir(resume).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(
+        ExtractPackage(m_packager.filesFolder(q("S001")) + QLatin1Char('/') + name, m_unpacked.path()).status,
+        ExtractOutcome::Status::Extracted);
+    EXPECT_TRUE(m_log.entries().isEmpty());
+}
+
 TEST_F(SendOutPackagerTest, aCopyFromValueThatNamesNoStoreTouchesNothing)
 {
     m_packager.PrepareSendOut(q("S001"));

@@ -4,14 +4,16 @@
 #include "data/Query.h"
 #include "registry/JobCatalog.h"
 #include "registry/StationJobs.h"
+#include "run/RunShowingErrors.h"
+#include "run/StoreRows.h"
 #include "sendin/PackageExtractor.h"
 #include "sendout/SendOutRun.h"
 #include "sendout/ZeroDatabases.h"
-#include "transfer_ui/StoreRows.h"
 
 #include "support/RecordingLogService.h"
 #include "support/TempFolder.h"
 #include "support/TestInstallation.h"
+#include "support/TestRunContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -130,11 +132,15 @@ protected:
     // Runs Start's checks and, when they pass, the run; the answer of check().
     SendOutStart runSendOut(const QDate& from = QDate(2014, 3, 1), const QDate& to = QDate(2014, 3, 5))
     {
-        SendOutRun run(m_installation->context(), m_zero, m_rows);
+        AppContext& context = m_installation->context();
+        SendOutRun run(context.values, *context.database, context.clock);
         run.setDateRange(from, to);
-        const SendOutStart start = run.check();
-        if (start == SendOutStart::Ready)
-            m_runSucceeded = run.run(m_log);
+        const SendOutStart start = run.check(m_rows, context.messages);
+        if (start == SendOutStart::Ready) {
+            const TestRunContext runContext(context, m_log);
+            m_runSucceeded = RunShowingErrors(run, m_rows, runContext, context.messages);
+            m_zeroOpenAfterRun = run.zero().dbToApp().isOpen();
+        }
         return start;
     }
 
@@ -201,11 +207,11 @@ protected:
     }
 
     std::unique_ptr<TestInstallation> m_installation;
-    ZeroDatabases m_zero;
     ListStoreRows m_rows;
     RecordingLogService m_log;
     TempFolder m_unpacked;
     bool m_runSucceeded = false;
+    bool m_zeroOpenAfterRun = false;
 };
 
 } // namespace tarnwick::test

@@ -1,5 +1,6 @@
 #include "SendOutRunFixture.h"
 
+#include "base/CancelToken.h"
 #include "data/Table.h"
 
 #include <QFile>
@@ -265,7 +266,8 @@ TEST_F(SendOutRunTest, theMeasurementLinkTableSentByBothItsJobsTravelsOnceWithou
         execute("QDBData", q("INSERT INTO MAS_MEASUREMENT (M_CODE) VALUES ('%1')").arg(q(unit)));
     for (const char* link : {"DOZ", "PCS"})
         execute("QDBData",
-                q("INSERT INTO MAS_MEASUREMENT_LINK (M_CODE, M_LINK, M_FACTOR) VALUES ('BOX', '%1', 12)").arg(q(link)));
+                q("INSERT INTO MAS_MEASUREMENT_LINK (M_CODE, M_LINK, M_FACTOR) VALUES ('BOX', '%1', 12)")
+                    .arg(q(link)));
     m_rows.add(q("S001"));
 
     ASSERT_EQ(runSendOut(), SendOutStart::Ready);
@@ -434,7 +436,42 @@ TEST_F(SendOutRunTest, aFailingUnguardedStatementEndsTheRun)
     EXPECT_TRUE(descriptionsOf(q("S002")).isEmpty());
     EXPECT_TRUE(filesIn(filesFolder(q("S001"))).isEmpty());
     // The zero databases are released for whatever comes next.
-    EXPECT_FALSE(m_zero.dbToApp().isOpen());
+    EXPECT_FALSE(m_zeroOpenAfterRun);
+}
+
+// A stop request ends the run before the next data set: the stations done have their package, the
+// station being sent gets none.
+class StopAtSecondStation final : public RunProgress
+{
+public:
+    CancelToken* token = nullptr;
+    void stationStarted(int number, int, const QString&) override
+    {
+        if (number == 2)
+            token->request(q("Stopped by signal 15"));
+    }
+};
+
+TEST_F(SendOutRunTest, aStopRequestEndsTheRunBeforeTheNextDataSet)
+{
+    for (const char* code : {"S001", "S002"}) {
+        addStation(q(code));
+        addJob(q(code), "REGION", "A");
+        m_rows.add(q(code));
+    }
+    AppContext& app = installation().context();
+    SendOutRun run(app.values, *app.database, app.clock);
+    run.setDateRange(QDate(2014, 3, 1), QDate(2014, 3, 5));
+    StopAtSecondStation stopper;
+    TestRunContext context(app, m_log, &stopper);
+    stopper.token = &context.cancel();
+
+    EXPECT_THROW(run.run(m_rows, context), RunCancelled);
+
+    EXPECT_EQ(filesIn(filesFolder(q("S001"))), QStringList{MainPackage});
+    EXPECT_TRUE(filesIn(filesFolder(q("S002"))).isEmpty());
+    EXPECT_TRUE(descriptionsOf(q("S002")).isEmpty());
+    EXPECT_FALSE(run.zero().dbToApp().isOpen());
 }
 
 TEST_F(SendOutRunTest, aListRowThatNamesNoFolderIsRefused)

@@ -64,7 +64,14 @@ void copyTree(const QString& from, const QString& to)
 QDate CopySmallDemoInstallation(const QString& site, const QString& folder)
 {
     const QDate day = QDate::currentDate();
-    const QString cache = QDir::tempPath() + QStringLiteral("/tarnwick-test-demo-%1").arg(::getuid());
+    // One cache per source tree: the clean-up below must not take the demo another checkout's tests
+    // are copying.
+    const QString tree = QString::fromLatin1(
+        QCryptographicHash::hash(QByteArrayLiteral(TARNWICK_SOURCE_DIR), QCryptographicHash::Sha1)
+            .toHex()
+            .left(8));
+    const QString cache =
+        QDir::tempPath() + QStringLiteral("/tarnwick-test-demo-%1-%2").arg(::getuid()).arg(tree);
     QDir().mkpath(cache);
     const QString made = cache + QLatin1Char('/') + demoKey(site, day);
     if (!QFileInfo::exists(made)) {

@@ -18,4 +18,7 @@ public:
     virtual void selectStore(int row) { (void)row; }
 };
 
+// The rows ticked now.
+int CountTicked(const StoreRows& rows);
+
 } // namespace tarnwick

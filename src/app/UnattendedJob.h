@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/TransferChain.h"
+
+namespace tarnwick {
+
+// An unattended job (`-J<job word>`) without any window: start-up as the main window does it (the
+// data module, the polling folders), then the job word's chain over the store lists the dialogs
+// would show (ticks from M_DEFAULT, or exactly the stations of the `-R` regions). Error boxes go
+// to `context.messages` (standard error for a job). Answers the job's exit code (JobExitCode);
+// a word that names no chain is not for this function.
+int RunUnattendedJob(TransferChain chain, ProgramValues& values, MessageService& messages,
+                     const Clock& clock);
+
+// One step of a chain without a window: what the dialog's creation and its "Start" do.
+bool RunStepUnattended(TransferDialogKind kind, AppContext& context);
+
+} // namespace tarnwick
