@@ -6,6 +6,7 @@
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "data/dmDatabase.h"
+#include "registry/JobCatalog.h"
 #include "sendin/SendInSettings.h"
 #include "sendin/TableImport.h"
 #include "base/SqlName.h"
@@ -169,9 +170,7 @@ void ProcessIn_SYS_TMS(ImportContext& context)
 void ProcessIn_APP_1(ImportContext& context)
 {
     QStringList tables{context.job.table};
-    if (tables.first() == QStringLiteral("MAS_USER") || tables.first() == QStringLiteral("MAS_PAYMENT") ||
-        tables.first() == QStringLiteral("MAS_DISCOUNT"))
-        tables << tables.first() + QStringLiteral("_STORE");
+    tables << CompanionTables(context.job.table, context.job.fileNumber);
     for (const QString& table : tables) {
         TableImportStep step = applicationStep(context, table);
         step.clear = ClearTarget::WhenSourceHasRows;
@@ -183,8 +182,7 @@ void ProcessIn_APP_1(ImportContext& context)
 void ProcessIn_APP_2(ImportContext& context)
 {
     QStringList tables{context.job.table};
-    if (tables.first() == QStringLiteral("MAS_MEASUREMENT"))
-        tables << QStringLiteral("MAS_MEASUREMENT_LINK");
+    tables << CompanionTables(context.job.table, context.job.fileNumber);
     for (const QString& table : tables) {
         TableImportStep step = applicationStep(context, table);
         step.clear = ClearTarget::WhenSourceHasRows;
@@ -271,16 +269,12 @@ void ProcessIn_APP_Plu(ImportContext& context)
 
 void ProcessIn_SALESDISC(ImportContext& context)
 {
-    applyWithCompanions(context,
-                        {QStringLiteral("MAS_SALESDISC_GROUP"), QStringLiteral("MAS_SALESDISC_ITEM"),
-                         QStringLiteral("MAS_SALESDISC_PRICELEVEL"), QStringLiteral("MAS_SALESDISC_STORE")});
+    applyWithCompanions(context, CompanionTablesOfJob(SalesDiscountJobCode));
 }
 
 void ProcessIn_PROMOTION(ImportContext& context)
 {
-    applyWithCompanions(context,
-                        {QStringLiteral("MAS_PROMOTION_GROUP"), QStringLiteral("MAS_PROMOTION_ITEM"),
-                         QStringLiteral("MAS_PROMOTION_QTY_PRICE"), QStringLiteral("MAS_PROMOTION_STORE")});
+    applyWithCompanions(context, CompanionTablesOfJob(PromotionJobCode));
 }
 
 } // namespace tarnwick
