@@ -98,8 +98,7 @@ bool dmDatabase::MakePollingFolders(const QString& stationQuery)
         m_messages.error(error.message());
         return false;
     }
-    const QString pollingPath =
-        m_values.mainIni->readString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"));
+    const QString pollingPath = ReadPollingPath(*m_values.mainIni);
     for (; !stations.eof(); stations.next()) {
         const QString station = stations.field(QStringLiteral("P_STORE")).asString();
         const QStringList folders = PollingFolderPaths(pollingPath, station);

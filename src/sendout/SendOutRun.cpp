@@ -1,6 +1,6 @@
 #include "sendout/SendOutRun.h"
 
-#include "app/AppContext.h"
+#include "base/AppContext.h"
 #include "data/DatabaseError.h"
 #include "data/PollingFolders.h"
 #include "data/Table.h"
@@ -42,8 +42,7 @@ SendOutRun::SendOutRun(AppContext& context, ZeroDatabases& zero, StoreRows& stor
       m_switches(ReadSendOutSwitches(*context.values.mainIni)),
       m_outletPreset(context.values.mainIni->readString(QStringLiteral("GENERAL"),
                                                         QStringLiteral("OUTLET_FILE_PRESET"))),
-      m_pollingPath(
-          context.values.mainIni->readString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"))),
+      m_pollingPath(ReadPollingPath(*context.values.mainIni)),
       m_dateFrom(context.clock.today()), m_dateTo(context.clock.today())
 {
 }
