@@ -268,17 +268,8 @@ void SendInRun::ReadPackageJobs(const QString& store)
         jobs.setFilter(ownFilter);
         jobs.setFiltered(true);
         jobs.open();
-        for (jobs.first(); !jobs.eof(); jobs.next()) {
-            StationJobRow job;
-            job.store = jobs.field(StationJobColumn::Store).asString();
-            job.file = jobs.field(StationJobColumn::File).asString();
-            job.type = jobs.field(StationJobColumn::Type).asString();
-            job.table = jobs.field(StationJobColumn::Table).asString();
-            job.fileNumber = jobs.field(StationJobColumn::FileNumber).asInteger();
-            job.description = jobs.field(StationJobColumn::Description).asString();
-            job.status = jobs.field(StationJobColumn::Status).asString();
-            m_packageJobs << job;
-        }
+        for (jobs.first(); !jobs.eof(); jobs.next())
+            m_packageJobs << ReadStationJobRow(jobs);
     } catch (const DatabaseError& error) {
         m_packageJobs.clear();
         logRun(store, LogError, DataInLabel + error.message(), reading + QStringLiteral(".Open()"));
