@@ -1,15 +1,12 @@
 #include "data/PollingFolders.h"
 
+#include "data/PollingTree.h"
+
 namespace tarnwick {
 
 QStringList PollingFolderPaths(const QString& pollingPath, const QString& station)
 {
-    QStringList folders;
-    for (const char* in : {"Files", "Process", "Received", "Updated"})
-        folders << pollingPath + QStringLiteral("/In/") + station + QLatin1Char('/') + QLatin1String(in);
-    for (const char* out : {"Files", "Process", "Resume", "Sent"})
-        folders << pollingPath + QStringLiteral("/Out/") + station + QLatin1Char('/') + QLatin1String(out);
-    return folders;
+    return PollingTree(pollingPath).stationFolders(station);
 }
 
 bool IsSafeStationCode(const QString& station)

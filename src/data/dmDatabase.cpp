@@ -7,7 +7,7 @@
 #include "data/DatabaseSettings.h"
 #include "data/EmbeddedEngine.h"
 #include "data/FolderError.h"
-#include "data/PollingFolders.h"
+#include "data/PollingTree.h"
 #include "data/Query.h"
 #include "log/EventLogTable.h"
 
@@ -98,15 +98,9 @@ bool dmDatabase::MakePollingFolders(const QString& stationQuery)
         m_messages.error(error.message());
         return false;
     }
-    const QString pollingPath = ReadPollingPath(*m_values.mainIni);
+    const PollingTree tree(ReadPollingPath(*m_values.mainIni));
     for (; !stations.eof(); stations.next()) {
-        const QString station = stations.field(QStringLiteral("P_STORE")).asString();
-        const QStringList folders = PollingFolderPaths(pollingPath, station);
-        // Nothing is made outside the polling folder, and never at the root of the file system.
-        if (!IsSafeStationCode(station) || pollingPath.trimmed().isEmpty())
-            throw FolderError(folders.first());
-        for (const QString& folder : folders)
-            EnsureFolder(folder);
+        tree.ensureStation(stations.field(QStringLiteral("P_STORE")).asString());
         QCoreApplication::processEvents();
     }
     return true;

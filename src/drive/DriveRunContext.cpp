@@ -1,7 +1,6 @@
 #include "drive/DriveRunContext.h"
 
-#include "data/FolderError.h"
-#include "data/PollingFolders.h"
+#include "data/PollingTree.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,11 +37,7 @@ DriveRunHooks DriveRunHooks::completed() const
 QString EnsureStationFolder(const QString& pollingPath, const QString& direction, const QString& station,
                             const QString& leaf)
 {
-    const QString folder = pollingPath + u'/' + direction + u'/' + station + u'/' + leaf + u'/';
-    if (!IsSafeStationCode(station) || pollingPath.trimmed().isEmpty())
-        throw FolderError(folder);
-    EnsureFolder(folder);
-    return folder;
+    return PollingTree(pollingPath).ensure(direction, station, leaf);
 }
 
 } // namespace tarnwick

@@ -6,6 +6,7 @@
 #include "data/DatabaseError.h"
 #include "data/FolderError.h"
 #include "data/PollingFolders.h"
+#include "data/PollingTree.h"
 #include "data/dmDatabase.h"
 #include "log/LogService.h"
 #include "registry/StationStatus.h"
@@ -89,7 +90,7 @@ void SendInRun::Prepare()
 
 QString SendInRun::storeFolder(const QString& store, const QString& part) const
 {
-    return m_pollingPath + QStringLiteral("/In/") + store + QLatin1Char('/') + part;
+    return PollingTree(m_pollingPath).folder(PollingTree::In, store, part);
 }
 
 void SendInRun::logRun(const QString& store, int errorFlag, const QString& message,
