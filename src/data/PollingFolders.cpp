@@ -1,13 +1,6 @@
 #include "data/PollingFolders.h"
 
-#include "data/PollingTree.h"
-
 namespace tarnwick {
-
-QStringList PollingFolderPaths(const QString& pollingPath, const QString& station)
-{
-    return PollingTree(pollingPath).stationFolders(station);
-}
 
 bool IsSafeStationCode(const QString& station)
 {
