@@ -1,5 +1,7 @@
 #include "base/ProgramValues.h"
 
+#include "base/SetupKeys.h"
+
 #include <QDir>
 
 namespace tarnwick {
@@ -33,7 +35,7 @@ ProgramValues LoadProgramValues(const QString& startFolder, const QStringList& a
 
 QString ReadPollingPath(const ProfileFile& mainIni)
 {
-    return mainIni.readString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"));
+    return ReadSetting(mainIni, QStringLiteral("POLLING_PATH"));
 }
 
 QString MainWindowTitle(const ProgramValues& values)

@@ -14,9 +14,6 @@ const QString Movement = QStringLiteral("STOCK_MOVEMENT");
 const QString Memory = QStringLiteral("MEMORY");
 const QString Ftp = QStringLiteral("FTP");
 
-const QString DefaultExcludedFields =
-    QStringLiteral("M_UNITCOST,M_ORDERCOST,M_LOCALCOST,M_UPDATE_COST,M_UNITCOST_OLD,M_UNITCOST_FROM,M_SHELF");
-
 // Keys a main store that is an information center switches off when the dialog opens, in that order.
 const QStringList InformationCenterSalesKeys = {
     QStringLiteral("POS_CLOSEINFO"), QStringLiteral("POS_PAYMENT"),  QStringLiteral("POS_PAYSUMM"),
@@ -50,7 +47,7 @@ const QList<SetupKey>& SetupKeys()
         {P::DataIn, General, QStringLiteral("CLEAR_DATA_FIRST"), K::YesNoOption, {}, QStringLiteral("Data Clear First If Transmission In [ALL] Mode")},
         {P::DataIn, General, QStringLiteral("CLEAR_CHILD"), K::YesNoOption, {}, QStringLiteral("Delete Sub Link Records If Those Not In Master List")},
         {P::DataIn, General, QStringLiteral("EXCLUDE_PLU_COST"), K::Boolean, QStringLiteral("0"), QStringLiteral("Product data in excluded:")},
-        {P::DataIn, General, QStringLiteral("EXCLUDE_PLU_FIELD"), K::Text, DefaultExcludedFields, {}},
+        {P::DataIn, General, QStringLiteral("EXCLUDE_PLU_FIELD"), K::Text, DefaultExcludedStockFields, {}},
         {P::DataOut, Sales, QStringLiteral("POS_CLOSEINFO"), K::Boolean, QStringLiteral("0"), QStringLiteral("Sales Close Information")},
         {P::DataOut, Sales, QStringLiteral("POS_PAYMENT"), K::Boolean, QStringLiteral("0"), QStringLiteral("Payment Details")},
         {P::DataOut, Sales, QStringLiteral("POS_PAYSUMM"), K::Boolean, QStringLiteral("0"), QStringLiteral("Payment Summary")},
@@ -71,6 +68,26 @@ const QList<SetupKey>& SetupKeys()
         {P::CloudDrive, Ftp, QStringLiteral("USE_TLS"), K::OneZero, QStringLiteral("0"), QStringLiteral("Use TLS")},
     };
     return keys;
+}
+
+const SetupKey& FindSetupKey(const QString& name)
+{
+    for (const SetupKey& key : SetupKeys()) {
+        if (key.key == name)
+            return key;
+    }
+    qFatal("No setup key %s", qPrintable(name));
+}
+
+QString ReadSetting(const ProfileFile& ini, const QString& name)
+{
+    const SetupKey& key = FindSetupKey(name);
+    return ini.readString(key.section, key.key, key.defaultValue);
+}
+
+bool ReadSettingFlag(const ProfileFile& ini, const QString& name)
+{
+    return ReadSetupValue(ini, FindSetupKey(name)) == QStringLiteral("1");
 }
 
 QString ReadSetupValue(const ProfileFile& ini, const SetupKey& key)
@@ -115,7 +132,7 @@ void ApplySetupOpeningWrites(const ProgramValues& values)
             ini.writeBool(Sales, key, false);
         ini.writeBool(Movement, QStringLiteral("PROCESS_OUT_HQ_MOVEMENT"), false);
     }
-    if (ini.readString(General, QStringLiteral("POLLING_PATH")).isEmpty()) {
+    if (ReadPollingPath(ini).isEmpty()) {
         const QString polling = QDir::toNativeSeparators(values.startFolder + QStringLiteral("/Data/Tarnwick/"));
         ini.writeString(General, QStringLiteral("POLLING_PATH"), polling);
     }

@@ -31,6 +31,20 @@ struct SetupKey
 // Every key of the Setup Tools dialog, in the order "OK" writes them.
 const QList<SetupKey>& SetupKeys();
 
+// The stock fields a store may keep when stock items arrive (EXCLUDE_PLU_FIELD's default).
+inline const QString DefaultExcludedStockFields =
+    QStringLiteral("M_UNITCOST,M_ORDERCOST,M_LOCALCOST,M_UPDATE_COST,M_UNITCOST_OLD,M_UNITCOST_FROM,M_SHELF");
+
+// The listed key `name` (exact). A name that is not listed is a programming error.
+const SetupKey& FindSetupKey(const QString& name);
+
+// The runs read a setting through these, so that its section and default stand only in the list.
+// The text of `name`, or its default when the file does not hold it.
+QString ReadSetting(const ProfileFile& ini, const QString& name);
+// A check-box key as its kind reads it: exactly "Y", exactly "1", or a non-zero integer; its
+// default when the file does not hold it.
+bool ReadSettingFlag(const ProfileFile& ini, const QString& name);
+
 // The value a control shows for `key`: the text, or "1"/"0" for a ticked/unticked box or option.
 QString ReadSetupValue(const ProfileFile& ini, const SetupKey& key);
 // Writes the state of a control in the form of its kind.

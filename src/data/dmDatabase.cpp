@@ -7,11 +7,10 @@
 #include "data/DatabaseSettings.h"
 #include "data/EmbeddedEngine.h"
 #include "data/FolderError.h"
-#include "data/PollingFolders.h"
+#include "data/PollingTree.h"
 #include "data/Query.h"
 #include "log/EventLogTable.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <exception>
@@ -104,16 +103,9 @@ void dmDatabase::makePollingFolders(const QString& stationQuery)
 {
     Query stations(m_stock, stationQuery);
     stations.open();
-    const QString pollingPath = ReadPollingPath(*m_values.mainIni);
-    for (; !stations.eof(); stations.next()) {
-        const QString station = stations.field(QStringLiteral("P_STORE")).asString();
-        const QStringList folders = PollingFolderPaths(pollingPath, station);
-        // Nothing is made outside the polling folder, and never at the root of the file system.
-        if (!IsSafeStationCode(station) || pollingPath.trimmed().isEmpty())
-            throw FolderError(folders.first());
-        for (const QString& folder : folders)
-            EnsureFolder(folder);
-    }
+    const PollingTree tree(ReadPollingPath(*m_values.mainIni));
+    for (; !stations.eof(); stations.next())
+        tree.ensureStation(stations.field(QStringLiteral("P_STORE")).asString());
 }
 
 } // namespace tarnwick

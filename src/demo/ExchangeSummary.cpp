@@ -2,9 +2,10 @@
 
 #include "base/ProfileFile.h"
 #include "base/ProgramValues.h"
+#include "base/SqlName.h"
+#include "data/PollingTree.h"
 #include "log/EventLogTable.h"
 #include "log/LogService.h"
-#include "base/SqlName.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -13,12 +14,12 @@ namespace tarnwick {
 
 namespace {
 
-int countPackages(const QString& polling, const QString& direction, const QString& part)
+int countPackages(const PollingTree& tree, const QString& half, const QString& leaf)
 {
     int count = 0;
-    const QDir root(polling + QLatin1Char('/') + direction);
+    const QDir root(tree.root() + QLatin1Char('/') + half);
     for (const QString& station : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QDir folder(root.filePath(station) + QLatin1Char('/') + part);
+        const QDir folder(tree.folder(half, station, leaf));
         count += int(folder.entryList({QStringLiteral("*.#CG")}, QDir::Files).size());
     }
     return count;
@@ -33,13 +34,14 @@ ExchangeSummary ReadExchangeSummary(const QString& startFolder, const QDate& day
     summary.store = values.defaultStore;
     summary.mainStore = values.isMainStore();
 
-    const QString polling = ReadPollingPath(*values.mainIni);
-    if (!polling.isEmpty()) {
-        const int outFiles = countPackages(polling, QStringLiteral("Out"), QStringLiteral("Files"));
-        summary.packagesSent = countPackages(polling, QStringLiteral("Out"), QStringLiteral("Sent"));
+    const PollingTree tree(ReadPollingPath(*values.mainIni));
+    if (!tree.root().isEmpty()) {
+        using T = PollingTree;
+        const int outFiles = countPackages(tree, T::Out, T::Files);
+        summary.packagesSent = countPackages(tree, T::Out, T::Sent);
         summary.packagesMade = outFiles + summary.packagesSent;
-        const int inFiles = countPackages(polling, QStringLiteral("In"), QStringLiteral("Files"));
-        summary.packagesApplied = countPackages(polling, QStringLiteral("In"), QStringLiteral("Updated"));
+        const int inFiles = countPackages(tree, T::In, T::Files);
+        summary.packagesApplied = countPackages(tree, T::In, T::Updated);
         summary.packagesFetched = inFiles + summary.packagesApplied;
     }
 

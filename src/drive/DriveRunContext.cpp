@@ -1,8 +1,7 @@
 #include "drive/DriveRunContext.h"
 
 #include "base/CancelToken.h"
-#include "data/FolderError.h"
-#include "data/PollingFolders.h"
+#include "data/PollingTree.h"
 #include "run/RunContext.h"
 #include "run/RunProgress.h"
 
@@ -28,11 +27,7 @@ FtpClient::ProgressHandler TransferProgressHandler(const RunContext& context)
 QString EnsureStationFolder(const QString& pollingPath, const QString& direction, const QString& station,
                             const QString& leaf)
 {
-    const QString folder = pollingPath + u'/' + direction + u'/' + station + u'/' + leaf + u'/';
-    if (!IsSafeStationCode(station) || pollingPath.trimmed().isEmpty())
-        throw FolderError(folder);
-    EnsureFolder(folder);
-    return folder;
+    return PollingTree(pollingPath).ensure(direction, station, leaf);
 }
 
 } // namespace tarnwick

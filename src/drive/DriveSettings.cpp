@@ -1,15 +1,13 @@
 #include "drive/DriveSettings.h"
 
 #include "base/ProfileFile.h"
-
-#include <QSysInfo>
+#include "base/SetupKeys.h"
 
 namespace tarnwick {
 
 namespace {
 
 const QString Ftp = QStringLiteral("FTP");
-const QString General = QStringLiteral("GENERAL");
 
 } // namespace
 
@@ -29,27 +27,27 @@ FtpSettings DriveSettings::ftpSettings() const
 DriveSettings ReadDriveSettings(const ProfileFile& ini)
 {
     DriveSettings settings;
-    settings.serverName = ini.readString(Ftp, QStringLiteral("SERVER_HOSTNAME"), QSysInfo::machineHostName());
-    settings.userName = ini.readString(Ftp, QStringLiteral("USER_NAME"), QStringLiteral("administrator"));
-    settings.password = ini.readString(Ftp, QStringLiteral("PASSWORD"), QStringLiteral("7395028461"));
-    settings.root = ini.readString(Ftp, QStringLiteral("ROOT"));
-    settings.passive = ini.readOneZero(Ftp, QStringLiteral("USED_PASSIVE"), true);
-    settings.useTls = ini.readOneZero(Ftp, QStringLiteral("USE_TLS"), false);
+    settings.serverName = ReadSetting(ini, QStringLiteral("SERVER_HOSTNAME"));
+    settings.userName = ReadSetting(ini, QStringLiteral("USER_NAME"));
+    settings.password = ReadSetting(ini, QStringLiteral("PASSWORD"));
+    settings.root = ReadSetting(ini, QStringLiteral("ROOT"));
+    settings.passive = ReadSettingFlag(ini, QStringLiteral("USED_PASSIVE"));
+    settings.useTls = ReadSettingFlag(ini, QStringLiteral("USE_TLS"));
+    // Not a Setup Tools key: written by hand where a private certificate authority is used.
     settings.caFile = ini.readString(Ftp, QStringLiteral("TLS_CA_FILE"));
-    settings.replaceLocalFile = ini.readOneZero(Ftp, QStringLiteral("REPLACE_LOCAL_EXISTS_FILE"), true);
-    settings.deleteAfterReceived =
-        ini.readOneZero(Ftp, QStringLiteral("DELETE_FTP_FILE_AFTER_RECEIVED"), true);
+    settings.replaceLocalFile = ReadSettingFlag(ini, QStringLiteral("REPLACE_LOCAL_EXISTS_FILE"));
+    settings.deleteAfterReceived = ReadSettingFlag(ini, QStringLiteral("DELETE_FTP_FILE_AFTER_RECEIVED"));
     return settings;
 }
 
 QString ReadStockEodPath(const ProfileFile& ini)
 {
-    return ini.readString(General, QStringLiteral("STOCK_EOD_PATH"));
+    return ReadSetting(ini, QStringLiteral("STOCK_EOD_PATH"));
 }
 
 bool ReadStockEodEnabled(const ProfileFile& ini)
 {
-    return ini.readYesNo(General, QStringLiteral("STOCK_EOD"));
+    return ReadSettingFlag(ini, QStringLiteral("STOCK_EOD"));
 }
 
 } // namespace tarnwick

@@ -26,6 +26,7 @@ struct Line
     Look look;
     const char16_t* copyToTable = nullptr;       // nullptr: as `table`
     const char16_t* copyToDescription = nullptr; // nullptr: as `description`
+    const char16_t* companions = nullptr;        // comma-separated; nullptr: none
 };
 
 constexpr auto SYS = DatabaseKind::Sys;
@@ -58,15 +59,15 @@ constexpr Line Lines[] = {
 
     {P::SecuritySetup, u"1. User Group", u"USERGR", SYS, u"MAS_USERGROUP", 1, u"User Group Maintenance", AI, Plus},
     {P::SecuritySetup, u"2. Access Level", u"GROUPA", SYS, u"MAS_USERGROUPACCESS", 1, u"User Group Access Maintenance", AI, Plus},
-    {P::SecuritySetup, u"3. User", u"USERXX", APP, u"MAS_USER", 1, u"User Maintenance", AI, Plus},
+    {P::SecuritySetup, u"3. User", u"USERXX", APP, u"MAS_USER", 1, u"User Maintenance", AI, Plus, nullptr, nullptr, u"MAS_USER_STORE"},
 
     {P::PosMaintenance, u"1. Shift work", u"SHIFTX", APP, u"MAS_SHIFT", 1, u"Shift Maintenance", AI, Plus},
-    {P::PosMaintenance, u"2. Payment", u"PAYMEN", APP, u"MAS_PAYMENT", 1, u"Payment Maintenance", AI, Plus},
-    {P::PosMaintenance, u"3. Discount", u"DISCOU", APP, u"MAS_DISCOUNT", 1, u"Discount Maintenance", AI, Plus},
+    {P::PosMaintenance, u"2. Payment", u"PAYMEN", APP, u"MAS_PAYMENT", 1, u"Payment Maintenance", AI, Plus, nullptr, nullptr, u"MAS_PAYMENT_STORE"},
+    {P::PosMaintenance, u"3. Discount", u"DISCOU", APP, u"MAS_DISCOUNT", 1, u"Discount Maintenance", AI, Plus, nullptr, nullptr, u"MAS_DISCOUNT_STORE"},
     {P::PosMaintenance, u"4. Premium", u"PREMIU", APP, u"MAS_PREMIUM", 1, u"Premium Maintenance", AI, Plus},
     {P::PosMaintenance, u"5. Money Note", u"MONEYN", APP, u"MAS_MONEYNOTE", 1, u"Money Note Maintenance", AI, Plus, nullptr, u"Money Note"},
     {P::PosMaintenance, u"6. Currency Rate", u"FOREIGN", APP, u"MAS_EXCHANGE", 1, u"Currency Maintenance", AI, Plus, nullptr, u"Foreign Rate"},
-    {P::PosMaintenance, u"7. Sales Discount", u"SALEDC", APP, u"MAS_SALESDISC", 4, u"Sales Discount", CA, NoPlus},
+    {P::PosMaintenance, u"7. Sales Discount", u"SALEDC", APP, u"MAS_SALESDISC", 4, u"Sales Discount", CA, NoPlus, nullptr, nullptr, u"MAS_SALESDISC_GROUP,MAS_SALESDISC_ITEM,MAS_SALESDISC_PRICELEVEL,MAS_SALESDISC_STORE"},
     {P::PosMaintenance, u"8. Sales Type", nullptr, SYS, nullptr, 0, nullptr, A, NoPlus},
     {P::PosMaintenance, u"9. POS Reason", nullptr, SYS, nullptr, 0, nullptr, A, NoPlus},
     {P::PosMaintenance, u"10. Payment Voucher", u"PAYVCH", APP, u"MAS_PAYMENT_VOUCHER", 1, u"Payment Voucher", AI, Plus},
@@ -77,10 +78,10 @@ constexpr Line Lines[] = {
     {P::DataEntry, u"4. Department", u"DEPART", APP, u"MAS_DEPARTMENT", 1, u"Department Maintenance", AI, Plus},
     {P::DataEntry, u"5. Group", u"GROUPX", APP, u"MAS_GROUP", 1, u"Group Maintenance", AI, Plus},
     {P::DataEntry, u"6. Attribute & Size", u"SIZEXX", APP, u"MAS_COLORSIZE", 1, u"Attribute & Size Maintenance", AI, Plus},
-    {P::DataEntry, u"7. Measurement", u"MEASUR", APP, u"MAS_MEASUREMENT", 2, u"Measurement Maintenance", AI, Plus},
+    {P::DataEntry, u"7. Measurement", u"MEASUR", APP, u"MAS_MEASUREMENT", 2, u"Measurement Maintenance", AI, Plus, nullptr, nullptr, u"MAS_MEASUREMENT_LINK"},
     {P::DataEntry, u"7. Measurement", u"MSMLNK", APP, u"MAS_MEASUREMENT_LINK", 2, u"Measurement Link Maintenance", AI, Plus},
     {P::DataEntry, u"8. Product Master", u"STOCKX", APP, u"MAS_STOCK", 3, u"Stock Maintenance", CA, Plus},
-    {P::DataEntry, u"9. Promotion", u"PROMOX", APP, u"MAS_PROMOTION", 5, u"Promotion", CA, NoPlus},
+    {P::DataEntry, u"9. Promotion", u"PROMOX", APP, u"MAS_PROMOTION", 5, u"Promotion", CA, NoPlus, nullptr, nullptr, u"MAS_PROMOTION_GROUP,MAS_PROMOTION_ITEM,MAS_PROMOTION_QTY_PRICE,MAS_PROMOTION_STORE"},
     {P::DataEntry, u"10. Product RE-ORDER", u"ORDERX", APP, u"MAS_STOCK_REORD", 3, u"Stock RE-ORDER", CA, Plus},
 
     {P::CustomerProfile, u"1. Customer Class", u"CLASSX", APP, u"MAS_CLASS", 1, u"Class Maintenance", AI, Plus},
@@ -152,8 +153,9 @@ QList<JobCatalogRow> buildCatalog()
             rows.append(row);
         }
         if (line.code)
-            rows.last().jobs.append(
-                {text(line.code), line.kind, text(line.table), line.fileNumber, text(line.description)});
+            rows.last().jobs.append({text(line.code), line.kind, text(line.table), line.fileNumber,
+                                     text(line.description),
+                                     text(line.companions).split(QLatin1Char(','), Qt::SkipEmptyParts)});
     }
     return rows;
 }
@@ -258,6 +260,25 @@ int FindCatalogRowOfJob(const QString& code)
         }
     }
     return -1;
+}
+
+const QStringList& CompanionTables(const QString& table, int fileNumber)
+{
+    for (const JobCatalogRow& row : JobCatalog()) {
+        for (const CatalogJob& job : row.jobs) {
+            if (job.table == table && job.fileNumber == fileNumber)
+                return job.companions;
+        }
+    }
+    static const QStringList none;
+    return none;
+}
+
+const QStringList& CompanionTablesOfJob(const QString& code)
+{
+    static const QStringList none;
+    const CatalogJob* job = FindCatalogJob(code);
+    return job ? job->companions : none;
 }
 
 const CatalogJob* FindCatalogJob(const QString& code)

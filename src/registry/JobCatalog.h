@@ -51,6 +51,9 @@ struct CatalogJob
     QString table;       // `P_TABLE`; the setup file name for STP; empty for SELPRC (the typed list)
     int fileNumber = 0;  // `P_FILENO`
     QString description; // `P_DESC`
+    // The tables that travel with `table` in both directions, in the order they are sent and
+    // applied: the per-store table, the promotion and sales-discount children, the measurement link.
+    QStringList companions;
 };
 
 // One row of a job page.
@@ -82,6 +85,15 @@ QList<int> JobCatalogRowsOfPage(JobPage page);
 int FindCatalogRowOfJob(const QString& code);
 // The catalog's values of the job `code` (exact), or nullptr.
 const CatalogJob* FindCatalogJob(const QString& code);
+
+// The companions of the catalog job with this `P_TABLE` (exact) and `P_FILENO`; empty for none.
+const QStringList& CompanionTables(const QString& table, int fileNumber);
+// The companions of the catalog job `code` (exact); empty for none.
+const QStringList& CompanionTablesOfJob(const QString& code);
+
+// The jobs whose rules send and apply their companions whatever `P_TABLE` the job row holds.
+inline const QString SalesDiscountJobCode = QStringLiteral("SALEDC");
+inline const QString PromotionJobCode = QStringLiteral("PROMOX");
 
 // The selected price-level job: not chosen by mode but present while the price level is
 // "Selected Price Level"; `P_TABLE` holds the typed list and `P_STATUS` "-".

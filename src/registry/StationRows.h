@@ -71,6 +71,12 @@ struct StationAddRow
     friend bool operator==(const StationAddRow&, const StationAddRow&) = default;
 };
 
+class Dataset;
+
+// The current row of an open dataset over `POL_STATION_JOB` (the station's own database or a
+// package's), all seven columns.
+StationJobRow ReadStationJobRow(Dataset& jobs);
+
 // The row New appends: direction "T", twenty "0" as settings, no dates.
 StationRow NewStationRow(const QString& store);
 

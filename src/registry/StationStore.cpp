@@ -107,17 +107,8 @@ QList<StationJobRow> StationStore::jobs(const QString& code)
     Table table(m_stock, StationJobTable);
     openStationRows(table, code);
     QList<StationJobRow> rows;
-    for (table.first(); !table.eof(); table.next()) {
-        StationJobRow row;
-        row.store = table.field(StationJobColumn::Store).asString();
-        row.file = table.field(StationJobColumn::File).asString();
-        row.type = table.field(StationJobColumn::Type).asString();
-        row.table = table.field(StationJobColumn::Table).asString();
-        row.fileNumber = table.field(StationJobColumn::FileNumber).asInteger();
-        row.description = table.field(StationJobColumn::Description).asString();
-        row.status = table.field(StationJobColumn::Status).asString();
-        rows << row;
-    }
+    for (table.first(); !table.eof(); table.next())
+        rows << ReadStationJobRow(table);
     return rows;
 }
 

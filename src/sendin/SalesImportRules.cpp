@@ -10,6 +10,7 @@
 #include "data/dmDatabase.h"
 #include "sendin/ImportContext.h"
 #include "sendin/RangeMerge.h"
+#include "sendin/SendInSql.h"
 #include "sendin/TableImport.h"
 
 #include <memory>
@@ -233,7 +234,7 @@ void ProcessIn_CUS_41(ImportContext& context)
     Table local(context.local.QDBStock(), tableName);
     try {
         local.setIndexFieldNames(QStringLiteral("CB_STORE;CB_TRANSDATE;CB_CODE"));
-        local.setFilter(QStringLiteral("CB_STORE=") + QuotedSql(context.job.store));
+        local.setFilter(CustomerLogStoreFilter(context.job.store));
         local.setFiltered(true);
         local.open();
     } catch (const DatabaseError& error) {

@@ -8,6 +8,7 @@
 #include "data/DatabaseError.h"
 #include "data/FolderError.h"
 #include "data/PollingFolders.h"
+#include "data/PollingTree.h"
 #include "data/dmDatabase.h"
 #include "log/LogService.h"
 #include "registry/StationStatus.h"
@@ -95,7 +96,7 @@ void SendInRun::Prepare()
 
 QString SendInRun::storeFolder(const QString& store, const QString& part) const
 {
-    return m_pollingPath + QStringLiteral("/In/") + store + QLatin1Char('/') + part;
+    return PollingTree(m_pollingPath).folder(PollingTree::In, store, part);
 }
 
 void SendInRun::logRun(const QString& store, int errorFlag, const QString& message,
@@ -305,17 +306,8 @@ void SendInRun::ReadPackageJobs(const QString& store)
         jobs.setFilter(ownFilter);
         jobs.setFiltered(true);
         jobs.open();
-        for (jobs.first(); !jobs.eof(); jobs.next()) {
-            StationJobRow job;
-            job.store = jobs.field(StationJobColumn::Store).asString();
-            job.file = jobs.field(StationJobColumn::File).asString();
-            job.type = jobs.field(StationJobColumn::Type).asString();
-            job.table = jobs.field(StationJobColumn::Table).asString();
-            job.fileNumber = jobs.field(StationJobColumn::FileNumber).asInteger();
-            job.description = jobs.field(StationJobColumn::Description).asString();
-            job.status = jobs.field(StationJobColumn::Status).asString();
-            m_packageJobs << job;
-        }
+        for (jobs.first(); !jobs.eof(); jobs.next())
+            m_packageJobs << ReadStationJobRow(jobs);
     } catch (const DatabaseError& error) {
         m_packageJobs.clear();
         logRun(store, LogError, DataInLabel + error.message(), reading + QStringLiteral(".Open()"));

@@ -33,13 +33,10 @@ SendInSettings ReadSendInSettings(const ProfileFile& mainIni)
 {
     SendInSettings settings;
     bool isNumber = false;
-    const int days = mainIni.readString(General, QStringLiteral("CHANGED_DAYS"), QStringLiteral("0"))
-                         .trimmed()
-                         .toInt(&isNumber);
+    const int days = ReadSetting(mainIni, QStringLiteral("CHANGED_DAYS")).trimmed().toInt(&isNumber);
     settings.changedDays = isNumber ? days : 0;
-    settings.excludeStockCost = mainIni.readBool(General, QStringLiteral("EXCLUDE_PLU_COST"), false);
-    settings.excludedFields = QuotedExcludedFieldList(
-        mainIni.readString(General, QStringLiteral("EXCLUDE_PLU_FIELD"), DefaultExcludedStockFields));
+    settings.excludeStockCost = ReadSettingFlag(mainIni, QStringLiteral("EXCLUDE_PLU_COST"));
+    settings.excludedFields = QuotedExcludedFieldList(ReadSetting(mainIni, QStringLiteral("EXCLUDE_PLU_FIELD")));
     const qint64 limitMiB =
         mainIni.readString(General, QStringLiteral("MAX_PACKAGE_SIZE_MB")).trimmed().toLongLong();
     settings.packageSizeLimit = limitMiB > 0 ? limitMiB * MiB : DefaultPackageSizeLimit;
@@ -48,7 +45,7 @@ SendInSettings ReadSendInSettings(const ProfileFile& mainIni)
 
 bool ReadClearChild(const ProfileFile& mainIni)
 {
-    return mainIni.readString(General, QStringLiteral("CLEAR_CHILD")).toUpper() == QStringLiteral("Y");
+    return ReadSetting(mainIni, QStringLiteral("CLEAR_CHILD")).toUpper() == QStringLiteral("Y");
 }
 
 } // namespace tarnwick

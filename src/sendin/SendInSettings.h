@@ -1,15 +1,13 @@
 #pragma once
 
+#include "base/SetupKeys.h"
+
 #include <QString>
 #include <QtGlobal>
 
 namespace tarnwick {
 
 class ProfileFile;
-
-// The stock fields a store may keep when stock items arrive (EXCLUDE_PLU_FIELD's default).
-inline const QString DefaultExcludedStockFields =
-    QStringLiteral("M_UNITCOST,M_ORDERCOST,M_LOCALCOST,M_UPDATE_COST,M_UNITCOST_OLD,M_UNITCOST_FROM,M_SHELF");
 
 // What the Data Send In dialog reads from Tarnwick.ini when it is created.
 struct SendInSettings

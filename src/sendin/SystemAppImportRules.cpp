@@ -6,7 +6,9 @@
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "data/dmDatabase.h"
+#include "registry/JobCatalog.h"
 #include "sendin/SendInSettings.h"
+#include "sendin/SendInSql.h"
 #include "sendin/TableImport.h"
 #include "base/SqlName.h"
 
@@ -30,16 +32,6 @@ bool isAll(const ImportContext& context)
 bool isAllUpperCased(const ImportContext& context)
 {
     return context.job.status.toUpper() == QStringLiteral("A");
-}
-
-QString joinQuotedLists(const QStringList& lists)
-{
-    QStringList parts;
-    for (const QString& list : lists) {
-        if (!list.isEmpty())
-            parts << list;
-    }
-    return parts.join(QLatin1Char(','));
 }
 
 // The merge of a system table from dbFromSys into QDBStore.
@@ -98,8 +90,7 @@ std::optional<ColumnSource> readColumnSource(ImportContext& context, const QStri
                        DataInLabel + QStringLiteral("The package has no columns of ") + table);
         return std::nullopt;
     }
-    source.sql =
-        QStringLiteral("SELECT ") + source.columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + table;
+    source.sql = SelectColumnsSql(table, source.columns);
     return source;
 }
 
@@ -160,8 +151,7 @@ void ProcessIn_SYS_TMS(ImportContext& context)
     TableImportStep step = systemStep(context, context.job.table);
     if (isAllUpperCased(context)) {
         step.clear = ClearTarget::Always;
-        step.clearSql = QStringLiteral("DELETE FROM ") + step.table + QStringLiteral(" WHERE A_STORE=") +
-                        QuotedSql(context.processedStore);
+        step.clearSql = TimeLogDeleteSql(step.table, context.processedStore);
     }
     RunTableImport(context, step);
 }
@@ -169,9 +159,7 @@ void ProcessIn_SYS_TMS(ImportContext& context)
 void ProcessIn_APP_1(ImportContext& context)
 {
     QStringList tables{context.job.table};
-    if (tables.first() == QStringLiteral("MAS_USER") || tables.first() == QStringLiteral("MAS_PAYMENT") ||
-        tables.first() == QStringLiteral("MAS_DISCOUNT"))
-        tables << tables.first() + QStringLiteral("_STORE");
+    tables << CompanionTables(context.job.table, context.job.fileNumber);
     for (const QString& table : tables) {
         TableImportStep step = applicationStep(context, table);
         step.clear = ClearTarget::WhenSourceHasRows;
@@ -183,8 +171,7 @@ void ProcessIn_APP_1(ImportContext& context)
 void ProcessIn_APP_2(ImportContext& context)
 {
     QStringList tables{context.job.table};
-    if (tables.first() == QStringLiteral("MAS_MEASUREMENT"))
-        tables << QStringLiteral("MAS_MEASUREMENT_LINK");
+    tables << CompanionTables(context.job.table, context.job.fileNumber);
     for (const QString& table : tables) {
         TableImportStep step = applicationStep(context, table);
         step.clear = ClearTarget::WhenSourceHasRows;
@@ -202,7 +189,7 @@ void ProcessIn_APP_Plu(ImportContext& context)
     bool readable = true;
     if (table == StockTable) {
         const QString excluded = context.excludeStockCost
-                                     ? joinQuotedLists({context.excludedFields, PromotionDescription})
+                                     ? JoinQuotedLists({context.excludedFields, PromotionDescription})
                                      : PromotionDescription;
         if (const auto source = readColumnSource(context, table, excluded)) {
             main.sourceSql = source->sql;
@@ -241,23 +228,20 @@ void ProcessIn_APP_Plu(ImportContext& context)
         step.copyErrorPrefix = DataInLabel + QLatin1Char('+') + child + QLatin1Char(':');
         if (all) {
             step.clear = ClearTarget::Always;
-            step.clearSql = QStringLiteral("DELETE From ") + child;
+            step.clearSql = EmptyTableSql(child);
         } else if (clearChildren && child == StockPriceTable) {
             // The price rows keep columns the package never brings (the promotion text, and the cost
             // fields when they are excluded): the rows that come again are updated in place, and only
             // the arriving items' price rows the package no longer holds go. Rows written by this
             // copy carry its transaction's number.
-            step.cleanupSql = QStringLiteral("DELETE From ") + child +
-                              QStringLiteral(" WHERE M_PluLinkID IN (SELECT M_PluLinkID From TMP_STOCK)"
-                                             " AND RDB$RECORD_VERSION <> CURRENT_TRANSACTION");
+            step.cleanupSql = StaleItemChildrenDeleteSql(child);
         } else if (clearChildren) {
             step.clear = ClearTarget::Always;
-            step.clearSql = QStringLiteral("DELETE From ") + child +
-                            QStringLiteral(" WHERE M_PluLinkID IN (SELECT M_PluLinkID From TMP_STOCK)");
+            step.clearSql = ItemChildrenDeleteSql(child);
         }
         if (child == StockPriceTable) {
             const QString excluded = context.excludeStockCost
-                                         ? joinQuotedLists({PriceCostFields, PromotionDescription})
+                                         ? JoinQuotedLists({PriceCostFields, PromotionDescription})
                                          : PromotionDescription;
             const auto source = readColumnSource(context, child, excluded);
             if (!source)
@@ -271,16 +255,12 @@ void ProcessIn_APP_Plu(ImportContext& context)
 
 void ProcessIn_SALESDISC(ImportContext& context)
 {
-    applyWithCompanions(context,
-                        {QStringLiteral("MAS_SALESDISC_GROUP"), QStringLiteral("MAS_SALESDISC_ITEM"),
-                         QStringLiteral("MAS_SALESDISC_PRICELEVEL"), QStringLiteral("MAS_SALESDISC_STORE")});
+    applyWithCompanions(context, CompanionTablesOfJob(SalesDiscountJobCode));
 }
 
 void ProcessIn_PROMOTION(ImportContext& context)
 {
-    applyWithCompanions(context,
-                        {QStringLiteral("MAS_PROMOTION_GROUP"), QStringLiteral("MAS_PROMOTION_ITEM"),
-                         QStringLiteral("MAS_PROMOTION_QTY_PRICE"), QStringLiteral("MAS_PROMOTION_STORE")});
+    applyWithCompanions(context, CompanionTablesOfJob(PromotionJobCode));
 }
 
 } // namespace tarnwick

@@ -5,6 +5,7 @@
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "data/Table.h"
+#include "data/TransactionScope.h"
 #include "log/LogService.h"
 #include "base/SqlName.h"
 
@@ -45,6 +46,23 @@ void NotAppliedRecord(ImportContext& context)
 {
     LogImportError(context, context.job.description,
                    DataInLabel + QStringLiteral("Not applied: the local rows are left as they were"));
+}
+
+bool FinishImportUnit(ImportContext& context, TransactionScope& unit, bool applied)
+{
+    if (!applied) {
+        unit.rollback();
+        NotAppliedRecord(context);
+        return false;
+    }
+    try {
+        unit.commit();
+        return true;
+    } catch (const DatabaseError& error) {
+        LogImportError(context, context.job.description, DataInMessage(error));
+        NotAppliedRecord(context);
+        return false;
+    }
 }
 
 QString SelectAllFrom(const QString& table)

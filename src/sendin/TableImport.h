@@ -9,6 +9,7 @@ namespace tarnwick {
 
 class Connection;
 class DatabaseError;
+class TransactionScope;
 
 // The label in front of the database error texts of the send-in's records.
 inline const QString DataInLabel = QStringLiteral("[DataIn]");
@@ -30,6 +31,11 @@ bool CheckTableName(ImportContext& context, const QString& table);
 // The error record written when a rule undoes its own changes: its job left the local rows as
 // they were.
 void NotAppliedRecord(ImportContext& context);
+
+// The end of a rule that applies its job as one unit: commits when `applied` is true and writes
+// the commit's error record when that fails; otherwise rolls the unit back. A job left unapplied
+// gets NotAppliedRecord. True when the job's rows are in.
+bool FinishImportUnit(ImportContext& context, TransactionScope& unit, bool applied);
 
 // "SELECT * From " + table.
 QString SelectAllFrom(const QString& table);

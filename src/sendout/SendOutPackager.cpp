@@ -2,6 +2,7 @@
 
 #include "data/DatabaseError.h"
 #include "data/PollingFolders.h"
+#include "data/PollingTree.h"
 #include "data/dmDatabase.h"
 #include "log/LogService.h"
 #include "sendout/TransferPackage.h"
@@ -72,17 +73,17 @@ SendOutPackager::SendOutPackager(ZeroDatabases& zero, const dmDatabase& database
 
 QString SendOutPackager::processFolder(const QString& station) const
 {
-    return m_pollingPath + QStringLiteral("/Out/") + station + QStringLiteral("/Process");
+    return PollingTree(m_pollingPath).folder(PollingTree::Out, station, PollingTree::Process);
 }
 
 QString SendOutPackager::filesFolder(const QString& station) const
 {
-    return m_pollingPath + QStringLiteral("/Out/") + station + QStringLiteral("/Files");
+    return PollingTree(m_pollingPath).folder(PollingTree::Out, station, PollingTree::Files);
 }
 
 QString SendOutPackager::resumeFolder(const QString& station) const
 {
-    return m_pollingPath + QStringLiteral("/Out/") + station + QStringLiteral("/Resume");
+    return PollingTree(m_pollingPath).folder(PollingTree::Out, station, PollingTree::Resume);
 }
 
 void SendOutPackager::PrepareSendOut(const QString& station)

@@ -1,6 +1,5 @@
 #include "sendout/SendOutPlanner.h"
 
-#include "sendout/RoutinePlans.h"
 #include "sendout/SendOutSql.h"
 
 namespace tarnwick {
@@ -18,42 +17,8 @@ SendOutPlan PlanSendOutJob(const SendOutContext& context)
         plan.skip = SendOutSkip::CopyFrom;
         return plan;
     }
-    switch (*plan.routine) {
-    case SendOutRoutine::Sys1:
-        return PlanSys1(context);
-    case SendOutRoutine::App1:
-        return PlanApp1(context);
-    case SendOutRoutine::App2:
-        return PlanApp2(context);
-    case SendOutRoutine::AppPlu:
-        return PlanAppPlu(context);
-    case SendOutRoutine::SalesDisc:
-        return PlanSalesDisc(context);
-    case SendOutRoutine::AppPromotion:
-        return PlanAppPromotion(context);
-    case SendOutRoutine::Sys4:
-        return PlanSys4(context);
-    case SendOutRoutine::StkLedger:
-        return PlanStkLedger(context);
-    case SendOutRoutine::Stk12:
-        return PlanStk12(context);
-    case SendOutRoutine::Stk13:
-        return PlanStk13(context);
-    case SendOutRoutine::Stk14:
-        return PlanStk14(context);
-    case SendOutRoutine::PosSales:
-        return PlanPosSales(context);
-    case SendOutRoutine::His31:
-        return PlanHis31(context);
-    case SendOutRoutine::SysTms:
-        return PlanSysTms(context);
-    case SendOutRoutine::Cus41:
-        return PlanCus41(context);
-    case SendOutRoutine::CopySetupFile:
-        return PlanCopySetupFile(context);
-    case SendOutRoutine::StationTables:
-        break; // not reached through a job row
-    }
+    if (const SendOutRoutinePlanner planner = SendOutRoutineRowOf(*plan.routine).plan)
+        return planner(context);
     plan.skip = SendOutSkip::NoRoutine;
     return plan;
 }

@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 
-// The extraction routines of the send-out and the dispatch table that picks one for a job row.
+// The extraction routines of the send-out and the table that describes each: how a job row reaches
+// it, its name and labels, what it looks up and what plans it.
 namespace tarnwick {
 
 enum class SendOutRoutine {
@@ -27,24 +29,38 @@ enum class SendOutRoutine {
     StationTables  // SendOutStp9: the three station tables, once per station after its jobs
 };
 
-// The dispatch table, in order; the first line whose kind and file number match a job row wins.
-struct SendOutDispatchLine
+struct SendOutContext;
+struct SendOutPlan;
+
+// What a routine's plan needs to know from the databases before it is built (see SendOutLookups).
+struct SendOutLookupNeeds
 {
-    const char16_t* type;          // `P_TYPE`, compared exactly
-    std::optional<int> fileNumber; // `P_FILENO`; none: any number
-    SendOutRoutine routine;
+    bool dateUpdate = false;    // MAS_DATE_UPDATE: whether it has rows, the job code's row
+    bool defaultPrices = false; // M_DefaultPrice of MAS_STORE for the own store and the station
 };
 
-inline constexpr SendOutDispatchLine SendOutDispatchTable[] = {
-    {u"SYS", 1, SendOutRoutine::Sys1},      {u"APP", 1, SendOutRoutine::App1},
-    {u"APP", 2, SendOutRoutine::App2},      {u"APP", 3, SendOutRoutine::AppPlu},
-    {u"APP", 4, SendOutRoutine::SalesDisc}, {u"APP", 5, SendOutRoutine::AppPromotion},
-    {u"SYS", 4, SendOutRoutine::Sys4},      {u"STK", 11, SendOutRoutine::StkLedger},
-    {u"STK", 12, SendOutRoutine::Stk12},    {u"STK", 13, SendOutRoutine::Stk13},
-    {u"STK", 14, SendOutRoutine::Stk14},    {u"POS", 21, SendOutRoutine::PosSales},
-    {u"HIS", 31, SendOutRoutine::His31},    {u"SYS", 33, SendOutRoutine::SysTms},
-    {u"CUS", 41, SendOutRoutine::Cus41},    {u"STP", std::nullopt, SendOutRoutine::CopySetupFile},
+using SendOutRoutinePlanner = SendOutPlan (*)(const SendOutContext&);
+
+// Everything the run knows about one routine. The rows stand in dispatch order: the first row whose
+// kind and file number match a job row wins.
+struct SendOutRoutineRow
+{
+    SendOutRoutine routine;
+    const char16_t* type;          // `P_TYPE`, compared exactly; nullptr: reached through no job row
+    std::optional<int> fileNumber; // `P_FILENO`; none: any number
+    const char16_t* name;          // "ProcessOut_SYS_1", ...
+    const char16_t* queryLabel;    // nullptr: "[" + name + "]"
+    const char16_t* targetLabel;   // nullptr: the query label
+    SendOutLookupNeeds lookups;
+    bool skippedWithCopyFrom;      // the station takes this data from another station (COPY_FROM)
+    SendOutRoutinePlanner plan;    // nullptr: planned apart (the station tables)
 };
+
+// The routine table, one row per routine, in dispatch order.
+std::span<const SendOutRoutineRow> SendOutRoutineTable();
+
+// The table's row of `routine`.
+const SendOutRoutineRow& SendOutRoutineRowOf(SendOutRoutine routine);
 
 // The routine of a job row; none for a row that matches no line (such as the DAT row SELPRC, or
 // APP 6), which the run passes over without a record.
@@ -65,13 +81,6 @@ QString QueryLabel(SendOutRoutine routine);
 // The label in front of the error text of a record about the zero table, for example
 // "ProcessOut_SYS_1:" for the SYS routines, the query label for the others.
 QString TargetLabel(SendOutRoutine routine);
-
-// What a routine's plan needs to know from the databases before it is built (see SendOutLookups).
-struct SendOutLookupNeeds
-{
-    bool dateUpdate = false;    // MAS_DATE_UPDATE: whether it has rows, the job code's row
-    bool defaultPrices = false; // M_DefaultPrice of MAS_STORE for the own store and the station
-};
 
 SendOutLookupNeeds LookupsFor(SendOutRoutine routine);
 

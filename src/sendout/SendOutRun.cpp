@@ -261,17 +261,8 @@ QList<StationJobRow> SendOutRun::readJobs(const QString& station)
     table.setFiltered(true);
     table.open();
     QList<StationJobRow> jobs;
-    for (table.first(); !table.eof(); table.next()) {
-        StationJobRow job;
-        job.store = table.field(StationJobColumn::Store).asString();
-        job.file = table.field(StationJobColumn::File).asString();
-        job.type = table.field(StationJobColumn::Type).asString();
-        job.table = table.field(StationJobColumn::Table).asString();
-        job.fileNumber = table.field(StationJobColumn::FileNumber).asInteger();
-        job.description = table.field(StationJobColumn::Description).asString();
-        job.status = table.field(StationJobColumn::Status).asString();
-        jobs << job;
-    }
+    for (table.first(); !table.eof(); table.next())
+        jobs << ReadStationJobRow(table);
     SortJobsForRun(jobs);
     return jobs;
 }

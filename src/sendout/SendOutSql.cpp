@@ -1,6 +1,7 @@
 #include "sendout/SendOutSql.h"
 
 #include "base/StringUtils.h"
+#include "registry/JobCatalog.h"
 #include "sendout/SendOutContext.h"
 
 namespace tarnwick {
@@ -127,9 +128,7 @@ QStringList FixPromoIsNullStatements()
 
 QStringList SalesDiscountTables()
 {
-    return {QStringLiteral("MAS_SALESDISC"), QStringLiteral("MAS_SALESDISC_GROUP"),
-            QStringLiteral("MAS_SALESDISC_ITEM"), QStringLiteral("MAS_SALESDISC_PRICELEVEL"),
-            QStringLiteral("MAS_SALESDISC_STORE")};
+    return QStringList{QStringLiteral("MAS_SALESDISC")} + CompanionTablesOfJob(SalesDiscountJobCode);
 }
 
 QString SalesDiscountSql(const QString& table, const QString& to30)
@@ -139,12 +138,6 @@ QString SalesDiscountSql(const QString& table, const QString& to30)
         return QStringLiteral("SELECT * FROM ") + current;
     return QStringLiteral("Select * From ") + table +
            QStringLiteral(" Where M_SalesDisc in (Select M_SalesDisc From ") + current + QLatin1Char(')');
-}
-
-QStringList PromotionCompanionTables()
-{
-    return {QStringLiteral("MAS_PROMOTION_GROUP"), QStringLiteral("MAS_PROMOTION_ITEM"),
-            QStringLiteral("MAS_PROMOTION_QTY_PRICE"), QStringLiteral("MAS_PROMOTION_STORE")};
 }
 
 QString PromotionSql(const QString& table, bool inRange, const QString& from, const QString& to1)

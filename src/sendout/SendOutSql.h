@@ -62,9 +62,6 @@ QStringList SalesDiscountTables();
 // "Select * From T Where M_SalesDisc in (Select M_SalesDisc From Mas_SalesDisc Where M_Date_End>=E)".
 QString SalesDiscountSql(const QString& table, const QString& to30);
 
-// The promotion tables after the job's own table, in the order they are sent.
-QStringList PromotionCompanionTables();
-
 // "SELECT * From T", with `inRange` " Where M_UPDATE >= From and M_UPDATE <= To1" after it.
 QString PromotionSql(const QString& table, bool inRange, const QString& from, const QString& to1);
 

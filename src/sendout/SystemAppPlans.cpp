@@ -1,5 +1,6 @@
 // Plans of the system and application routines: master data the main store sends to its stores.
 #include "base/StringUtils.h"
+#include "registry/JobCatalog.h"
 #include "sendout/PlanBuilder.h"
 #include "sendout/RoutinePlans.h"
 #include "sendout/SendOutSql.h"
@@ -12,13 +13,7 @@ constexpr auto System = PosDatabase::System;
 constexpr auto Application = PosDatabase::Application;
 
 const QString AllIfChange = QStringLiteral("I");
-
-// The application tables that have a per-store companion, sent whole with them.
-bool hasStoreCompanion(const QString& table)
-{
-    return table == QStringLiteral("MAS_USER") || table == QStringLiteral("MAS_PAYMENT") ||
-           table == QStringLiteral("MAS_DISCOUNT");
-}
+const QString MeasurementTable = QStringLiteral("MAS_MEASUREMENT");
 
 } // namespace
 
@@ -88,10 +83,9 @@ SendOutPlan PlanApp1(const SendOutContext& context)
     if (auto refused = plan.refuseUnsafeTable())
         return *refused;
     plan.add(plan.copy(Application, Application, plan.table(), SelectAllSql(plan.table())));
-    if (hasStoreCompanion(plan.table())) {
-        const QString companion = plan.table() + QStringLiteral("_STORE");
+    // The per-store companion goes whole with its table.
+    for (const QString& companion : CompanionTables(plan.table(), context.job.fileNumber))
         plan.add(plan.copy(Application, Application, companion, SelectAllSql(companion)));
-    }
     return plan.plan();
 }
 
@@ -112,14 +106,16 @@ SendOutPlan PlanApp2(const SendOutContext& context)
         return *refused;
     // The measurement job sends the link table too, and the link job (always saved beside it) sends it
     // again: the second copy finds the same rows and must not be reported as a failure.
-    const QString link = QStringLiteral("MAS_MEASUREMENT_LINK");
+    const QStringList& links = CompanionTables(MeasurementTable, context.job.fileNumber);
     CopyStep main = plan.copy(Application, Application, plan.table(), SelectAllSql(plan.table()));
-    main.replaceHeldKeys = plan.table() == link;
+    main.replaceHeldKeys = links.contains(plan.table());
     plan.add(main);
-    if (plan.table() == QStringLiteral("MAS_MEASUREMENT")) {
-        CopyStep companion = plan.copy(Application, Application, link, SelectAllSql(link));
-        companion.replaceHeldKeys = true;
-        plan.add(companion);
+    if (plan.table() == MeasurementTable) {
+        for (const QString& link : links) {
+            CopyStep companion = plan.copy(Application, Application, link, SelectAllSql(link));
+            companion.replaceHeldKeys = true;
+            plan.add(companion);
+        }
     }
     return plan.plan();
 }
@@ -206,7 +202,7 @@ SendOutPlan PlanAppPromotion(const SendOutContext& context)
     if (auto refused = plan.refuseUnsafeTable())
         return *refused;
     const SendOutBounds& b = plan.bounds();
-    for (const QString& table : QStringList{plan.table()} + PromotionCompanionTables())
+    for (const QString& table : QStringList{plan.table()} + CompanionTablesOfJob(PromotionJobCode))
         plan.add(
             plan.copy(Application, Application, table, PromotionSql(table, plan.inRange(), b.from, b.to1)));
     return plan.plan();

@@ -230,7 +230,7 @@ void StoreListPanel::FillStoreList()
 
 QString StoreListPanel::pollingPath() const
 {
-    return m_context.values.mainIni->readString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"));
+    return ReadPollingPath(*m_context.values.mainIni);
 }
 
 void StoreListPanel::ShowStoreFiles()

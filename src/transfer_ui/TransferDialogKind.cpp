@@ -1,11 +1,13 @@
 #include "transfer_ui/TransferDialogKind.h"
 
+#include "data/PollingTree.h"
+
 namespace tarnwick {
 
 namespace {
 QString StationFolder(TransferDialogKind kind, const QString& pollingPath, const QString& store)
 {
-    return pollingPath + QLatin1Char('/') + TraitsOf(kind).direction + QLatin1Char('/') + store;
+    return PollingTree(pollingPath).stationFolder(TraitsOf(kind).direction, store);
 }
 } // namespace
 
@@ -41,7 +43,7 @@ TransferDialogTraits TraitsOf(TransferDialogKind kind)
 
 QString LeftPanelFolder(TransferDialogKind kind, const QString& pollingPath, const QString& store)
 {
-    return StationFolder(kind, pollingPath, store) + QStringLiteral("/Files");
+    return StationFolder(kind, pollingPath, store) + QLatin1Char('/') + PollingTree::Files;
 }
 
 QString RightPanelFolder(TransferDialogKind kind, const QString& pollingPath, const QString& store)

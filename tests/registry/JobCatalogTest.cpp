@@ -1,5 +1,6 @@
 #include "registry/JobCatalog.h"
 
+#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -144,6 +145,44 @@ TEST(JobCatalogTest, lookupsAreExactAndMissWithoutFailing)
     EXPECT_EQ(FindCatalogJob(QStringLiteral("region")), nullptr);
     EXPECT_EQ(FindCatalogJob(QString()), nullptr);
     EXPECT_EQ(FindCatalogRowOfJob(QStringLiteral("NOSUCH")), -1);
+}
+
+// Both runs send and apply exactly these companions; each names a table of the application
+// database, which the job's own table is too.
+TEST(JobCatalogTest, companionsAreApplicationTablesLookedUpByTableAndFileNumber)
+{
+    QFile schema(s(TARNWICK_SOURCE_DIR "/schema/posapp.sql"));
+    ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(schema.readAll());
+    const auto hasTable = [&text](const QString& table) {
+        return text.contains(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" ("));
+    };
+
+    QMap<QString, QStringList> withCompanions;
+    for (const JobCatalogRow& row : JobCatalog()) {
+        for (const CatalogJob& job : row.jobs) {
+            if (job.companions.isEmpty())
+                continue;
+            withCompanions[job.code] = job.companions;
+            EXPECT_TRUE(hasTable(job.table)) << job.table.toStdString();
+            for (const QString& companion : job.companions)
+                EXPECT_TRUE(hasTable(companion)) << companion.toStdString();
+            EXPECT_EQ(CompanionTables(job.table, job.fileNumber), job.companions);
+            EXPECT_EQ(CompanionTablesOfJob(job.code), job.companions);
+        }
+    }
+    EXPECT_EQ(withCompanions.keys(), (QStringList{s("DISCOU"), s("MEASUR"), s("PAYMEN"), s("PROMOX"),
+                                                  s("SALEDC"), s("USERXX")}));
+    EXPECT_EQ(withCompanions.value(s("SALEDC")),
+              (QStringList{s("MAS_SALESDISC_GROUP"), s("MAS_SALESDISC_ITEM"), s("MAS_SALESDISC_PRICELEVEL"),
+                           s("MAS_SALESDISC_STORE")}));
+
+    // The lookup is exact: another file number, a lower-cased name or a job without companions
+    // finds none.
+    EXPECT_TRUE(CompanionTables(s("MAS_USER"), 2).isEmpty());
+    EXPECT_TRUE(CompanionTables(s("mas_user"), 1).isEmpty());
+    EXPECT_TRUE(CompanionTables(s("MAS_MEASUREMENT_LINK"), 2).isEmpty());
+    EXPECT_TRUE(CompanionTablesOfJob(s("NOSUCH")).isEmpty());
 }
 
 // The routine of a job is chosen by its kind and file number; the send-in lists the catalog's

@@ -186,7 +186,7 @@ TEST(CopyRecordTest, recordsCarryTheJobsStore)
 
 TEST(LookupsTest, onlyTheRoutinesThatConsultTheDatabasesAskForIt)
 {
-    for (const SendOutDispatchLine& line : SendOutDispatchTable) {
+    for (const SendOutRoutineRow& line : SendOutRoutineTable()) {
         const SendOutLookupNeeds needs = LookupsFor(line.routine);
         const bool dateUpdate = line.routine == SendOutRoutine::Sys1 ||
                                 line.routine == SendOutRoutine::Sys4 ||
