@@ -146,9 +146,8 @@ void DownloadRun::downloadLine(FtpClient& client, const QString& store, const QS
     try {
         // Everything the name rule picks is a package: one cut short (an upload still running, a
         // peer that stopped half-way) must neither reach Files nor cost the server copy.
-        FetchWhole(client, name, folder, m_settings.replaceLocalFile, [](const QString& path) {
-            CheckTransferPackage(path);
-        });
+        FetchWhole(client, name, folder, m_settings.replaceLocalFile,
+                   [](const QString& path) { CheckTransferPackage(path); });
         fetched = true;
     } catch (const FtpError& error) {
         log.AddLogRecord(store, LogKindDownload, LogError, error.message(),

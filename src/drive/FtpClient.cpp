@@ -118,7 +118,7 @@ struct FtpClient::Session
 // One command: what to send and where the data goes.
 struct FtpClient::Transfer
 {
-    bool noBody = false;   // walk to the folder only (and run `commands` there)
+    bool noBody = false;     // walk to the folder only (and run `commands` there)
     QByteArrayList commands; // FTP commands sent in turn after the walk (POSTQUOTE)
     bool upload = false;
     bool text = false;

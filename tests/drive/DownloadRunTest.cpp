@@ -133,7 +133,8 @@ protected:
 
 TEST_P(DownloadRunModeTest, aRemoteStoreTakesThePackagesOfItsOwnCodeAndLeavesTheOthers)
 {
-    const QByteArray mine = offer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), Payload(300 * 1024, 7));
+    const QByteArray mine =
+        offer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), Payload(300 * 1024, 7));
     offer(QStringLiteral("0001"), QStringLiteral("M-140305-0002.#CG"), "not for us");
 
     run({{QStringLiteral("HQ")}, {QStringLiteral("0002"), false}});
@@ -176,7 +177,8 @@ TEST_F(MainStoreDownloadTest, eachStationTakesThePackagesOfItsCodeFromTheOneServ
 {
     offer(QStringLiteral("HQ"), QStringLiteral("R-140305-0001.#CG"), "one");
     offer(QStringLiteral("HQ"), QStringLiteral("R-140305-0002.#CG"), "two");
-    const QByteArray preset = offer(QStringLiteral("HQ"), QStringLiteral("R-140304-NORTH-0001.#CG"), "preset");
+    const QByteArray preset =
+        offer(QStringLiteral("HQ"), QStringLiteral("R-140304-NORTH-0001.#CG"), "preset");
 
     run({{QStringLiteral("HQ"), false}, {QStringLiteral("0001")}, {QStringLiteral("0002")}});
 
@@ -416,7 +418,8 @@ TEST_P(DamagedPackageDownloadTest, staysOnTheServerIsNotPutIntoFilesAndIsRecorde
     EXPECT_EQ(record.store, QStringLiteral("HQ"));
     EXPECT_TRUE(record.message.startsWith(damagedName + QStringLiteral(" is not a whole package (")))
         << record.message.toStdString();
-    EXPECT_TRUE(record.message.endsWith(QStringLiteral("stays on the server"))) << record.message.toStdString();
+    EXPECT_TRUE(record.message.endsWith(QStringLiteral("stays on the server")))
+        << record.message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -522,11 +525,11 @@ TEST_F(SlowUploadDownloadTest, aDownloadDuringAnUploadGetsNothingOrTheWholePacka
         const QStringList here = everythingIn(QStringLiteral("HQ"));
         if (!here.isEmpty()) {
             EXPECT_EQ(here, QStringList{name});
-            EXPECT_TRUE(read(files(QStringLiteral("HQ")) + name) == package) << "a part of the package arrived";
+            EXPECT_TRUE(read(files(QStringLiteral("HQ")) + name) == package)
+                << "a part of the package arrived";
         }
         // The package is whole either here or on the server, never lost between the two.
-        EXPECT_TRUE(here.contains(name) || onServer(QStringLiteral("0001"), name) ||
-                    QFileInfo::exists(work));
+        EXPECT_TRUE(here.contains(name) || onServer(QStringLiteral("0001"), name) || QFileInfo::exists(work));
     }
     upload.join();
     ASSERT_EQ(uploadError, std::string());
@@ -537,9 +540,8 @@ TEST_F(SlowUploadDownloadTest, aDownloadDuringAnUploadGetsNothingOrTheWholePacka
     run({{QStringLiteral("HQ")}});
     EXPECT_EQ(everythingIn(QStringLiteral("HQ")), QStringList{name});
     EXPECT_TRUE(read(files(QStringLiteral("HQ")) + name) == package);
-    EXPECT_TRUE(QDir(server.serverPath(serverFolder))
-                    .entryList(QDir::Files | QDir::Hidden | QDir::System)
-                    .isEmpty());
+    EXPECT_TRUE(
+        QDir(server.serverPath(serverFolder)).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
 }
 
 class NoOwnCodeDownloadTest : public DownloadRunTest

@@ -130,7 +130,8 @@ inline QByteArray PackageBytes(const QByteArray& contents)
 {
     const TempFolder folder;
     folder.write(QStringLiteral("Process/Data.bin"), contents);
-    WriteTransferPackage(folder.filePath(QStringLiteral("Process")), folder.filePath(QStringLiteral("p.#CG")));
+    WriteTransferPackage(folder.filePath(QStringLiteral("Process")),
+                         folder.filePath(QStringLiteral("p.#CG")));
     return folder.read(QStringLiteral("p.#CG"));
 }
 

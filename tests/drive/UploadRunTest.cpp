@@ -21,7 +21,9 @@ namespace {
 class UploadRunTest : public ::testing::Test
 {
 protected:
-    explicit UploadRunTest(DriveMode mode = DriveMode::Passive) : UploadRunTest(mode, ServerOptionsFor(mode)) {}
+    explicit UploadRunTest(DriveMode mode = DriveMode::Passive) : UploadRunTest(mode, ServerOptionsFor(mode))
+    {
+    }
     UploadRunTest(DriveMode mode, const FtpServerOptions& options) : server(options)
     {
         UseServer(installation.ini(), server, mode);
@@ -233,7 +235,8 @@ TEST_F(UploadRunTest, aPackageTheServerRefusesStaysInFilesAndTheNextOneGoesOn)
     EXPECT_EQ(read(sent(QStringLiteral("0001")) + QStringLiteral("B-140305-0001.#CG")),
               QByteArray("accepted"));
     // The folder in the way stays, and no work file is left beside it.
-    EXPECT_TRUE(QFileInfo(server.serverPath(QStringLiteral("Polling/Out/0001/Files/A-140305-0001.#CG"))).isDir());
+    EXPECT_TRUE(
+        QFileInfo(server.serverPath(QStringLiteral("Polling/Out/0001/Files/A-140305-0001.#CG"))).isDir());
     EXPECT_EQ(onServer(QStringLiteral("0001")), QStringList{QStringLiteral("B-140305-0001.#CG")});
 }
 

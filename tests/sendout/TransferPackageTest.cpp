@@ -213,7 +213,8 @@ TEST_P(PackageCheckTest, passesOnlyAWholePackage)
         CheckTransferPackage(package, GetParam().sizeLimit);
         ADD_FAILURE() << "no PackageError";
     } catch (const PackageError& error) {
-        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QString::fromUtf8(GetParam().reason), Qt::CaseInsensitive))
+        EXPECT_TRUE(QString::fromUtf8(error.what())
+                        .contains(QString::fromUtf8(GetParam().reason), Qt::CaseInsensitive))
             << error.what();
     }
 }
@@ -230,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"lastByteMissing", [](const QByteArray& bytes) { return bytes.chopped(1); }, NoLimit, ""},
         DamageCase{"onlyTheFirstEntries",
                    // Everything before the central directory: the entries are all there, the index is not.
-                   [](const QByteArray& bytes) { return bytes.left(bytes.lastIndexOf(QByteArray("PK\x01\x02", 4))); },
+                   [](const QByteArray& bytes) {
+                       return bytes.left(bytes.lastIndexOf(QByteArray("PK\x01\x02", 4)));
+                   },
                    NoLimit, ""},
         DamageCase{"changedByteInAnEntry",
                    [](const QByteArray& bytes) {
@@ -246,7 +249,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"notAZip", [](const QByteArray&) { return QByteArray("package"); }, NoLimit, "zip"},
         DamageCase{"empty", [](const QByteArray&) { return QByteArray(); }, NoLimit, "zip"},
         // A valid archive without entries (only its end record): never one of ours.
-        DamageCase{"noEntries", [](const QByteArray&) -> QByteArray { return QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'); },
+        DamageCase{"noEntries",
+                   [](const QByteArray&) -> QByteArray {
+                       return QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+                   },
                    NoLimit, "no files"},
         DamageCase{"largerThanTheLimit", Unchanged, 100000, "more than 100000 bytes"}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });

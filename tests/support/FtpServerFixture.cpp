@@ -40,7 +40,8 @@ FtpServerFixture::FtpServerFixture(FtpServerOptions options) : m_options(std::mo
         arguments << QStringLiteral(TARNWICK_SOURCE_DIR "/tests/support/ftps_server.py") << m_root.path()
                   << m_options.userName << m_options.password << m_caFile
                   << m_work.filePath(QStringLiteral("key.pem"));
-    } else if (m_options.uploadRateLimit > 0 || m_options.downloadRateLimit > 0 || !m_options.renameReplaces) {
+    } else if (m_options.uploadRateLimit > 0 || m_options.downloadRateLimit > 0 ||
+               !m_options.renameReplaces) {
         arguments << QStringLiteral(TARNWICK_SOURCE_DIR "/tests/support/ftp_server.py") << m_root.path()
                   << m_options.userName << m_options.password << QStringLiteral("--read-limit")
                   << QString::number(m_options.uploadRateLimit) << QStringLiteral("--write-limit")
