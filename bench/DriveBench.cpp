@@ -17,6 +17,7 @@
 #include "drive/UploadRun.h"
 #include "run/RunContext.h"
 #include "run/RunProgress.h"
+#include "sendout/TransferPackage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -162,15 +163,22 @@ int Bench(int megabytes, int rounds)
     const QString fetched = work.filePath(QStringLiteral("Polling/In/HQ/Files/")) + Package;
     QDir().mkpath(files);
     {
-        QFile package(files + Package);
-        Require(package.open(QIODevice::WriteOnly), "cannot write the package");
+        // A real package (the download tests every one it fetches): random data packs to about its size.
+        const QString content = work.filePath(QStringLiteral("content"));
+        QDir().mkpath(content);
+        QFile data(content + QStringLiteral("/Data.bin"));
+        Require(data.open(QIODevice::WriteOnly), "cannot write the package contents");
         QByteArray block(1024 * 1024, Qt::Uninitialized);
         QRandomGenerator generator(42);
         for (int i = 0; i < megabytes; ++i) {
             generator.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
-            package.write(block);
+            data.write(block);
         }
+        data.close();
+        WriteTransferPackage(content, files + Package);
+        Require(QDir(content).removeRecursively(), "cannot remove the package contents");
     }
+    const qint64 packageSize = QFileInfo(files + Package).size();
     const QString source = work.filePath(QStringLiteral("package.#CG"));
     Require(QFile::copy(files + Package, source), "cannot copy the package");
 
@@ -219,7 +227,7 @@ int Bench(int megabytes, int rounds)
             OneStation station(QStringLiteral("HQ"));
             download.run(station, context);
         });
-        Require(QFileInfo(fetched).size() == qint64(megabytes) * 1024 * 1024, "the download did not finish");
+        Require(QFileInfo(fetched).size() == packageSize, "the download did not finish");
         return seconds;
     };
     const auto curlDownload = [&] {

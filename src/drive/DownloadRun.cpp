@@ -12,6 +12,7 @@
 #include "run/RunContext.h"
 #include "run/RunProgress.h"
 #include "run/StoreRows.h"
+#include "sendout/TransferPackage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +29,8 @@ const QString ErrorEnd = QStringLiteral(" Error End");
 
 } // namespace
 
-void FetchWhole(FtpClient& client, const QString& name, const QString& folder, bool replaceExisting)
+void FetchWhole(FtpClient& client, const QString& name, const QString& folder, bool replaceExisting,
+                const std::function<void(const QString& path)>& checkFetched)
 {
     const QString target = folder + name;
     const QString context = QStringLiteral("Cannot fetch %1 into %2").arg(name, target);
@@ -37,6 +39,14 @@ void FetchWhole(FtpClient& client, const QString& name, const QString& folder, b
     const QString part = folder + u'.' + name + QStringLiteral(".part");
     QFile::remove(part); // left behind by a run that was cut off
     client.fetchFile(name, part);
+    if (checkFetched) {
+        try {
+            checkFetched(part);
+        } catch (...) {
+            QFile::remove(part);
+            throw;
+        }
+    }
     // rename() puts the whole file in the place of an older one in one step (a link is replaced,
     // not followed); without replacing, the name must still be free.
     std::error_code failure;
@@ -159,7 +169,8 @@ void DownloadRun::ListServerFolder(FtpClient& client, const QString& store)
 void DownloadRun::downloadLine(FtpClient& client, const QString& store, const QString& folder,
                                const QString& line)
 {
-    if (ListingCode(line) != WantedCode(m_values, store))
+    const QString code = ListingCode(line);
+    if (code.isEmpty() || code != WantedCode(m_values, store))
         return;
     LogService& log = m_context->log;
     const QString name = ListingName(line);
@@ -176,11 +187,20 @@ void DownloadRun::downloadLine(FtpClient& client, const QString& store, const QS
                      QStringLiteral("Downloading ... ") + name);
     bool fetched = false;
     try {
-        FetchWhole(client, name, folder, m_settings.replaceLocalFile);
+        // Everything the name rule picks is a package: one cut short (an upload still running, a
+        // peer that stopped half-way) must neither reach Files nor cost the server copy.
+        FetchWhole(client, name, folder, m_settings.replaceLocalFile,
+                   [](const QString& path) { CheckTransferPackage(path); });
         fetched = true;
     } catch (const FtpError& error) {
         log.AddLogRecord(store, LogKindDownload, LogError, error.message(),
                          QStringLiteral("Downloading ...") + DriveFailureText(error.kind(), ErrorEnd));
+    } catch (const PackageError& error) {
+        log.AddLogRecord(
+            store, LogKindDownload, LogError,
+            QStringLiteral("%1 is not a whole package (%2): it was not put into %3 and stays on the server")
+                .arg(name, QString::fromUtf8(error.what()), folder),
+            QStringLiteral("Downloading ... Damaged package"));
     }
     // The server copy goes only once the package is safely here.
     if (fetched && m_settings.deleteAfterReceived) {

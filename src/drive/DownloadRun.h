@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tarnwick {
 
 class StoreRows;
@@ -15,7 +17,8 @@ struct RunContext;
 
 // The download of Drive download: for every ticked station, one login, the walk to
 // ROOT/Polling/Out/<own store>/Files, a listing, and each package whose code is the wanted one
-// fetched into In/<station>/Files (and, when so set, deleted on the server once it is here).
+// fetched into In/<station>/Files once it passes the package test (and, when so set, deleted on
+// the server once it is here). Names starting with "." (uploads still arriving) are nobody's.
 // Records go out under the log kind "Download".
 class DownloadRun final : public DriveRun
 {
@@ -60,6 +63,9 @@ private:
 // connection, or a program that ends half-way, never leaves a part of a package under its name.
 // A local file of that name is replaced by the whole fetched file when `replaceExisting` is set,
 // and stays as it is when the fetch fails; without it, it is an error (FtpError, Other).
-void FetchWhole(FtpClient& client, const QString& name, const QString& folder, bool replaceExisting = false);
+// `checkFetched`, when given, sees the whole fetched work file before it takes its name; whatever it
+// throws passes on to the caller, and the work file is removed.
+void FetchWhole(FtpClient& client, const QString& name, const QString& folder, bool replaceExisting = false,
+                const std::function<void(const QString& path)>& checkFetched = {});
 
 } // namespace tarnwick

@@ -118,8 +118,8 @@ struct FtpClient::Session
 // One command: what to send and where the data goes.
 struct FtpClient::Transfer
 {
-    bool noBody = false; // walk to the folder only (and run `command` there)
-    QByteArray command;  // one FTP command sent after the walk (POSTQUOTE)
+    bool noBody = false;     // walk to the folder only (and run `commands` there)
+    QByteArrayList commands; // FTP commands sent in turn after the walk (POSTQUOTE)
     bool upload = false;
     bool text = false;
     QFile* source = nullptr;
@@ -415,11 +415,17 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
     if (transfer.namesOnly)
         curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> commands(nullptr, &curl_slist_free_all);
-    if (!transfer.command.isEmpty()) {
-        // POSTQUOTE runs in the folder of the URL; QUOTE would run before the walk to it.
-        commands.reset(curl_slist_append(nullptr, transfer.command.constData()));
-        curl_easy_setopt(curl, CURLOPT_POSTQUOTE, commands.get());
+    for (const QByteArray& command : std::as_const(transfer.commands)) {
+        curl_slist* longer = curl_slist_append(commands.get(), command.constData());
+        if (!longer)
+            throw FtpError(FtpErrorKind::Other, context + QStringLiteral(": out of memory"));
+        commands.release();
+        commands.reset(longer);
     }
+    // POSTQUOTE runs in the folder of the URL; QUOTE would run before the walk to it. The first
+    // command that fails stops the rest.
+    if (commands)
+        curl_easy_setopt(curl, CURLOPT_POSTQUOTE, commands.get());
     if (transfer.upload) {
         curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(curl, CURLOPT_READFUNCTION, &Transfer::onRead);
@@ -545,7 +551,7 @@ void FtpClient::makeFolder(const QString& name)
     requireConnection(context);
     Transfer make;
     make.noBody = true;
-    make.command = "MKD " + name.toUtf8();
+    make.commands = {"MKD " + name.toUtf8()};
     perform(context, m_folder.urlPath(), make);
 }
 
@@ -596,8 +602,20 @@ void FtpClient::deleteFile(const QString& name)
     requireConnection(context);
     Transfer remove;
     remove.noBody = true;
-    remove.command = "DELE " + name.toUtf8();
+    remove.commands = {"DELE " + name.toUtf8()};
     perform(context, m_folder.urlPath(), remove);
+}
+
+void FtpClient::renameFile(const QString& from, const QString& to)
+{
+    FtpFolder::checkName(from);
+    FtpFolder::checkName(to);
+    const QString context = QStringLiteral("Cannot rename the server file %1 to %2").arg(from, to);
+    requireConnection(context);
+    Transfer rename;
+    rename.noBody = true;
+    rename.commands = {"RNFR " + from.toUtf8(), "RNTO " + to.toUtf8()};
+    perform(context, m_folder.urlPath(), rename);
 }
 
 QStringList FtpClient::listFolder()

@@ -74,6 +74,9 @@ public:
     void fetchFile(const QString& name, const QString& localPath);
     // Deletes the server file `name` of the current folder.
     void deleteFile(const QString& name);
+    // Renames the server file `from` of the current folder to `to` (RNFR, RNTO). Whether a file
+    // called `to` is replaced or the rename refused is the server's choice.
+    void renameFile(const QString& from, const QString& to);
     // The lines of a detailed listing (LIST) of the current folder, as the server writes them;
     // empty lines are left out.
     QStringList listFolder();

@@ -10,6 +10,9 @@ QString ListingName(const QString& line)
 
 QString ListingCode(const QString& line)
 {
+    // Work files of a transfer (".<package>.up" on the server) are nobody's package.
+    if (ListingName(line).startsWith(u'.'))
+        return {};
     const qsizetype dot = line.indexOf(u'.');
     const QString beforeDot = dot < 0 ? line : line.left(dot);
     return beforeDot.mid(beforeDot.lastIndexOf(u'-') + 1);

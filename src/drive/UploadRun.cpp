@@ -6,6 +6,7 @@
 #include "base/RunLock.h"
 #include "drive/DriveRunContext.h"
 #include "drive/DriveSession.h"
+#include "drive/FtpClient.h"
 #include "drive/StationConnect.h"
 #include "drive/StockEodTransfer.h"
 #include "log/LogService.h"
@@ -19,6 +20,64 @@
 #include <algorithm>
 
 namespace tarnwick {
+
+namespace {
+
+// Removes a work file a failed upload left, when the session still allows it; a leftover is
+// harmless (nobody takes a dot-name, the next upload of the package overwrites it).
+void DropWorkFile(FtpClient& client, const QString& workName)
+{
+    if (!client.isConnected())
+        return;
+    try {
+        client.deleteFile(workName);
+    } catch (const FtpError&) {
+    }
+}
+
+} // namespace
+
+QString UploadWorkName(const QString& name)
+{
+    return u'.' + name + QStringLiteral(".up");
+}
+
+void StoreWhole(FtpClient& client, const QString& localPath, const QString& name)
+{
+    FtpFolder::checkName(name);
+    const QString work = UploadWorkName(name);
+    try {
+        client.storeFile(localPath, work);
+    } catch (const FtpError&) {
+        DropWorkFile(client, work);
+        throw;
+    }
+    try {
+        client.renameFile(work, name);
+    } catch (const FtpError&) {
+        if (!client.isConnected())
+            throw;
+        // Some servers refuse to rename onto an existing name (the same package sent again the
+        // same day): the old one goes, then the rename is tried once more. When there is nothing
+        // to delete, the refusal had another reason.
+        bool deleted = false;
+        try {
+            client.deleteFile(name);
+            deleted = true;
+        } catch (const FtpError&) {
+        }
+        if (!deleted) {
+            DropWorkFile(client, work);
+            throw;
+        }
+        try {
+            client.renameFile(work, name);
+        } catch (const FtpError&) {
+            DropWorkFile(client, work);
+            throw;
+        }
+    }
+}
 
 UploadRun::UploadRun(const ProgramValues& values) : DriveRun(values) {}
 
@@ -102,13 +161,14 @@ void UploadRun::uploadStation(const QString& store)
                 bool stored = false;
                 try {
                     client.setTransferMode(FtpTransferMode::Binary);
-                    client.storeFile(source + name, name);
+                    StoreWhole(client, source + name, name);
                     stored = true;
                 } catch (const FtpError& error) {
                     log.AddLogRecord(store, LogKindUpload, LogError, error.message(),
                                      QStringLiteral("Uploading ") + name);
                 }
-                // Only a package the server took goes to Sent; the others wait in Files for the next run.
+                // Only a package the server holds under its name goes to Sent; the others wait in
+                // Files for the next run.
                 if (stored && QFile::exists(source + name)) {
                     QFile::remove(sent + name);
                     log.AddLogRecord(store, LogKindUpload, LogNormal, QString(),

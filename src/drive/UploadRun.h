@@ -11,13 +11,15 @@
 
 namespace tarnwick {
 
+class FtpClient;
 class StoreRows;
 struct ProgramValues;
 struct RunContext;
 
 // The upload of Drive upload: for every ticked station, one login, the walk to
-// ROOT/Polling/Out/<station>/Files, one store per package of Out/<station>/Files, and each package
-// the server accepted moved to Out/<station>/Sent. Records go out under the log kind "Upload".
+// ROOT/Polling/Out/<station>/Files, one StoreWhole per package of Out/<station>/Files, and each
+// package the server holds under its name moved to Out/<station>/Sent. Records go out under the
+// log kind "Upload".
 class UploadRun final : public DriveRun
 {
     Q_DISABLE_COPY_MOVE(UploadRun)
@@ -51,5 +53,15 @@ private:
     DriveSettings m_settings;
     QString m_pollingPath;
 };
+
+// The name a package travels under on the server until it is whole: ".<name>.up". Nobody takes it
+// for a package: the code cut from a name starting with "." is empty, and plain listings leave it out.
+QString UploadWorkName(const QString& name);
+
+// Stores the local file `localPath` as `name` in the client's current folder so that the name never
+// stands for a part of it: the bytes go to UploadWorkName(name) and take `name` once the server has
+// confirmed all of them (an older file of that name is replaced). A failure throws FtpError; no part
+// of the file is then under `name`, and the work file is removed when the session still allows it.
+void StoreWhole(FtpClient& client, const QString& localPath, const QString& name);
 
 } // namespace tarnwick

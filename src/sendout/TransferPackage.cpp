@@ -4,11 +4,15 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
 
 namespace tarnwick {
 
@@ -18,6 +22,26 @@ std::string archiveError(zip_t* archive)
 {
     return zip_strerror(archive);
 }
+
+// An entry name from outside, fit for a message: no control characters, not overly long.
+std::string PrintableEntryName(const char* name)
+{
+    std::string text = name ? std::string(name).substr(0, 200) : std::string();
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    }
+    return text;
+}
+
+struct ArchiveCloser
+{
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct EntryCloser
+{
+    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+};
 
 } // namespace
 
@@ -85,6 +109,61 @@ void WriteTransferPackage(const QString& sourceFolder, const QString& packagePat
         const std::string text = archiveError(archive);
         zip_discard(archive);
         throw PackageError("Cannot write " + packagePath.toStdString() + ": " + text);
+    }
+}
+
+void CheckTransferPackage(const QString& packagePath, qint64 sizeLimit)
+{
+    int errorCode = 0;
+    // ZIP_CHECKCONS also compares each local header with the central directory.
+    std::unique_ptr<zip_t, ArchiveCloser> archive(
+        zip_open(QFile::encodeName(packagePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, errorCode);
+        const std::string text = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        throw PackageError(text);
+    }
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    // libzip opens an empty file as an archive without entries, and never writes one: a package
+    // always holds files.
+    if (count <= 0)
+        throw PackageError("it holds no files");
+    qint64 stated = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            throw PackageError(archiveError(archive.get()));
+        if (stat.size > quint64(sizeLimit) || stated + qint64(stat.size) > sizeLimit)
+            throw PackageError("it unpacks to more than " + std::to_string(sizeLimit) + " bytes");
+        stated += qint64(stat.size);
+    }
+
+    // libzip compares the CRC only when an entry is read to its end.
+    std::array<char, 64 * 1024> buffer{};
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat);
+        const std::string entryName = PrintableEntryName(stat.name);
+        std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive.get(), zip_uint64_t(i), 0));
+        if (!entry)
+            throw PackageError("entry \"" + entryName + "\": " + archiveError(archive.get()));
+        quint64 total = 0;
+        for (;;) {
+            const zip_int64_t read = zip_fread(entry.get(), buffer.data(), buffer.size());
+            if (read < 0)
+                throw PackageError("entry \"" + entryName + "\": " + zip_file_strerror(entry.get()));
+            if (read == 0)
+                break;
+            total += quint64(read);
+            if (total > stat.size)
+                throw PackageError("entry \"" + entryName + "\" is larger than it states");
+        }
+        if (total != stat.size)
+            throw PackageError("entry \"" + entryName + "\" is shorter than it states");
     }
 }
 

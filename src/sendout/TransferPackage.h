@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QtGlobal>
 
 #include <stdexcept>
 
@@ -24,5 +25,14 @@ QString TransferPackageName(bool mainStore, const QDate& fileDate, const QString
 // into a ZIP at `packagePath`: deflate level 1, DOS code-page names, no Zip64, no encryption.
 // A package of the same name is replaced only once the new one is complete.
 void WriteTransferPackage(const QString& sourceFolder, const QString& packagePath);
+
+// Refuses more in one package than this, unpacked.
+inline constexpr qint64 CheckedPackageSizeLimit = qint64(32) * 1024 * 1024 * 1024;
+
+// Checks that the file at `packagePath` is a whole, readable package: a ZIP whose entries all read
+// to their end with their CRC intact, none larger than it states, together no larger than
+// `sizeLimit` unpacked. A file cut short in a transfer fails here. Throws PackageError whose text
+// is the reason alone (the caller names the file).
+void CheckTransferPackage(const QString& packagePath, qint64 sizeLimit = CheckedPackageSizeLimit);
 
 } // namespace tarnwick

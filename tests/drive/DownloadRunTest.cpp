@@ -1,16 +1,24 @@
 #include "drive/DownloadRun.h"
 
+#include "drive/FtpClient.h"
 #include "drive/FtpError.h"
+#include "drive/UploadRun.h"
 
 #include "DriveTestSupport.h"
 
 #include "support/TestInstallation.h"
 #include "support/TestRunContext.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
@@ -39,7 +47,11 @@ class DownloadRunTest : public ::testing::Test
 protected:
     explicit DownloadRunTest(const InstallationIdentity& identity = RemoteStore(),
                              DriveMode mode = DriveMode::Passive)
-        : installation(identity), server(ServerOptionsFor(mode))
+        : DownloadRunTest(identity, mode, ServerOptionsFor(mode))
+    {
+    }
+    DownloadRunTest(const InstallationIdentity& identity, DriveMode mode, const FtpServerOptions& options)
+        : installation(identity), server(options)
     {
         UseServer(installation.ini(), server, mode);
         for (const QString& code : {QStringLiteral("HQ"), QStringLiteral("0001"), QStringLiteral("0002")})
@@ -63,8 +75,16 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    // A package waiting on the server in the folder of store `folder`.
-    void offer(const QString& folder, const QString& name, const QByteArray& bytes)
+    // A package holding `contents` waiting on the server in the folder of store `folder`; returns
+    // the package's bytes.
+    QByteArray offer(const QString& folder, const QString& name, const QByteArray& contents)
+    {
+        const QByteArray package = PackageBytes(contents);
+        offerBytes(folder, name, package);
+        return package;
+    }
+    // Any bytes under a package's name.
+    void offerBytes(const QString& folder, const QString& name, const QByteArray& bytes)
     {
         server.writeFile(QStringLiteral("Polling/Out/") + folder + QStringLiteral("/Files/") + name, bytes);
     }
@@ -114,8 +134,8 @@ protected:
 
 TEST_P(DownloadRunModeTest, aRemoteStoreTakesThePackagesOfItsOwnCodeAndLeavesTheOthers)
 {
-    const QByteArray mine = Payload(300 * 1024, 7);
-    offer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), mine);
+    const QByteArray mine =
+        offer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), Payload(300 * 1024, 7));
     offer(QStringLiteral("0001"), QStringLiteral("M-140305-0002.#CG"), "not for us");
 
     run({{QStringLiteral("HQ")}, {QStringLiteral("0002"), false}});
@@ -158,15 +178,15 @@ TEST_F(MainStoreDownloadTest, eachStationTakesThePackagesOfItsCodeFromTheOneServ
 {
     offer(QStringLiteral("HQ"), QStringLiteral("R-140305-0001.#CG"), "one");
     offer(QStringLiteral("HQ"), QStringLiteral("R-140305-0002.#CG"), "two");
-    offer(QStringLiteral("HQ"), QStringLiteral("R-140304-NORTH-0001.#CG"), "preset");
+    const QByteArray preset =
+        offer(QStringLiteral("HQ"), QStringLiteral("R-140304-NORTH-0001.#CG"), "preset");
 
     run({{QStringLiteral("HQ"), false}, {QStringLiteral("0001")}, {QStringLiteral("0002")}});
 
     EXPECT_EQ(everythingIn(QStringLiteral("0001")),
               QStringList({QStringLiteral("R-140304-NORTH-0001.#CG"), QStringLiteral("R-140305-0001.#CG")}));
     EXPECT_EQ(everythingIn(QStringLiteral("0002")), QStringList{QStringLiteral("R-140305-0002.#CG")});
-    EXPECT_EQ(read(files(QStringLiteral("0001")) + QStringLiteral("R-140304-NORTH-0001.#CG")),
-              QByteArray("preset"));
+    EXPECT_EQ(read(files(QStringLiteral("0001")) + QStringLiteral("R-140304-NORTH-0001.#CG")), preset);
     EXPECT_EQ(server.loginCount(), 2);
     EXPECT_EQ(log.entries().first().store, QStringLiteral("0001"));
     EXPECT_EQ(log.entries().last().store, QStringLiteral("0002"));
@@ -254,17 +274,17 @@ TEST_F(DownloadRunTest, withReplaceOnTheServerCopyReplacesTheLocalFile)
     ASSERT_TRUE(local.open(QIODevice::WriteOnly));
     local.write("local");
     local.close();
-    offer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), "server");
+    const QByteArray package = offer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), "server");
     run({{QStringLiteral("HQ")}});
-    EXPECT_EQ(read(files(QStringLiteral("HQ")) + QStringLiteral("M-140305-0001.#CG")), QByteArray("server"));
+    EXPECT_EQ(read(files(QStringLiteral("HQ")) + QStringLiteral("M-140305-0001.#CG")), package);
 }
 
 TEST_F(DownloadRunTest, withDeleteOffTheServerCopyStays)
 {
     setFtp(QStringLiteral("DELETE_FTP_FILE_AFTER_RECEIVED"), QStringLiteral("0"));
-    offer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), "server");
+    const QByteArray package = offer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), "server");
     run({{QStringLiteral("HQ")}});
-    EXPECT_EQ(read(files(QStringLiteral("HQ")) + QStringLiteral("M-140305-0001.#CG")), QByteArray("server"));
+    EXPECT_EQ(read(files(QStringLiteral("HQ")) + QStringLiteral("M-140305-0001.#CG")), package);
     EXPECT_TRUE(onServer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG")));
     EXPECT_FALSE(Descriptions(log).join(u'\n').contains(QStringLiteral("Download delete")));
 }
@@ -348,12 +368,179 @@ TEST_F(DownloadRunTest, aPartLeftByAnEarlierRunIsReplacedAndNeverTakenForAPackag
     ASSERT_TRUE(part.open(QIODevice::WriteOnly));
     part.write("half");
     part.close();
-    offer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), "whole");
+    const QByteArray whole = offer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), "whole");
 
     run({{QStringLiteral("HQ")}});
 
     EXPECT_EQ(everythingIn(QStringLiteral("HQ")), QStringList{QStringLiteral("M-140305-0001.#CG")});
-    EXPECT_EQ(read(files(QStringLiteral("HQ")) + QStringLiteral("M-140305-0001.#CG")), QByteArray("whole"));
+    EXPECT_EQ(read(files(QStringLiteral("HQ")) + QStringLiteral("M-140305-0001.#CG")), whole);
+}
+
+// --- packages that are not whole ---
+
+struct DamagedCase
+{
+    const char* name;
+    std::function<QByteArray(const QByteArray&)> damage; // a whole package in, what the server holds out
+};
+
+void PrintTo(const DamagedCase& damaged, std::ostream* stream)
+{
+    *stream << damaged.name;
+}
+
+class DamagedPackageDownloadTest : public DownloadRunTest, public ::testing::WithParamInterface<DamagedCase>
+{
+};
+
+TEST_P(DamagedPackageDownloadTest, staysOnTheServerIsNotPutIntoFilesAndIsRecorded)
+{
+    const QString damagedName = QStringLiteral("M-140304-0001.#CG");
+    offerBytes(QStringLiteral("0001"), damagedName, GetParam().damage(PackageBytes(Payload(100 * 1024, 3))));
+    const QByteArray whole = offer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), "whole");
+
+    run({{QStringLiteral("HQ")}});
+
+    // The next package still arrives; of the damaged one nothing is left here, not even a work file.
+    EXPECT_EQ(everythingIn(QStringLiteral("HQ")), QStringList{QStringLiteral("M-140305-0001.#CG")});
+    EXPECT_EQ(read(files(QStringLiteral("HQ")) + QStringLiteral("M-140305-0001.#CG")), whole);
+    EXPECT_TRUE(onServer(QStringLiteral("0001"), damagedName));
+    EXPECT_FALSE(onServer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG")));
+
+    const QStringList descriptions = Descriptions(log);
+    EXPECT_EQ(descriptions.mid(2, 2), QStringList({QStringLiteral("Downloading ... ") + damagedName,
+                                                   QStringLiteral("Downloading ... Damaged package !")}))
+        << descriptions.join(u'\n').toStdString();
+    EXPECT_FALSE(descriptions.contains(QStringLiteral("Download delete ... ") + damagedName));
+    const RecordingLogService::Entry& record = log.entries().at(3);
+    EXPECT_EQ(record.logKind, LogKindDownload);
+    EXPECT_EQ(record.store, QStringLiteral("HQ"));
+    EXPECT_TRUE(record.message.startsWith(damagedName + QStringLiteral(" is not a whole package (")))
+        << record.message.toStdString();
+    EXPECT_TRUE(record.message.endsWith(QStringLiteral("stays on the server")))
+        << record.message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedPackageDownloadTest,
+    ::testing::Values(
+        DamagedCase{"cutShort", [](const QByteArray& bytes) { return bytes.left(bytes.size() * 2 / 3); }},
+        DamagedCase{"notAnArchive", [](const QByteArray&) { return QByteArray("not a package"); }},
+        DamagedCase{"empty", [](const QByteArray&) { return QByteArray(); }},
+        DamagedCase{"changedInTheMiddle",
+                    [](const QByteArray& bytes) {
+                        QByteArray changed = bytes;
+                        changed[bytes.size() / 2] = char(changed.at(bytes.size() / 2) ^ 0x55);
+                        return changed;
+                    }}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+// With replacing on, a damaged package must not take the place of the one already here either.
+TEST_F(DownloadRunTest, aDamagedPackageLeavesTheLocalFileOfItsName)
+{
+    QDir().mkpath(files(QStringLiteral("HQ")));
+    const QByteArray local = PackageBytes("local");
+    QFile file(files(QStringLiteral("HQ")) + QStringLiteral("M-140305-0001.#CG"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(local);
+    file.close();
+    const QByteArray whole = PackageBytes("server");
+    offerBytes(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), whole.chopped(10));
+
+    run({{QStringLiteral("HQ")}});
+
+    EXPECT_EQ(everythingIn(QStringLiteral("HQ")), QStringList{QStringLiteral("M-140305-0001.#CG")});
+    EXPECT_EQ(read(files(QStringLiteral("HQ")) + QStringLiteral("M-140305-0001.#CG")), local);
+    EXPECT_TRUE(Descriptions(log).contains(QStringLiteral("Downloading ... Damaged package !")));
+    EXPECT_TRUE(onServer(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG")));
+}
+
+// An upload in progress sits under a name starting with "."; whole as it may be, it is nobody's.
+TEST_F(DownloadRunTest, namesStartingWithADotAreNeverFetched)
+{
+    offer(QStringLiteral("0001"), UploadWorkName(QStringLiteral("M-140305-0001.#CG")), "arriving");
+    offer(QStringLiteral("0001"), QStringLiteral(".M-140305-0001.#CG"), "hidden");
+
+    run({{QStringLiteral("HQ")}});
+
+    EXPECT_TRUE(everythingIn(QStringLiteral("HQ")).isEmpty());
+    EXPECT_TRUE(onServer(QStringLiteral("0001"), QStringLiteral(".M-140305-0001.#CG.up")));
+    EXPECT_TRUE(onServer(QStringLiteral("0001"), QStringLiteral(".M-140305-0001.#CG")));
+    EXPECT_EQ(Descriptions(log),
+              QStringList({serverName() + QStringLiteral(" connected."), QStringLiteral("Drive ChangeDir"),
+                           serverName() + QStringLiteral(" disconnected.")}));
+}
+
+// --- a download while the package is still being uploaded ---
+
+FtpServerOptions SlowUploads()
+{
+    FtpServerOptions options;
+    options.uploadRateLimit = 96 * 1024; // bytes per second: the upload below takes some seconds
+    return options;
+}
+
+class SlowUploadDownloadTest : public DownloadRunTest
+{
+protected:
+    SlowUploadDownloadTest() : DownloadRunTest(RemoteStore(), DriveMode::Passive, SlowUploads()) {}
+};
+
+TEST_F(SlowUploadDownloadTest, aDownloadDuringAnUploadGetsNothingOrTheWholePackageAndLosesNothing)
+{
+    const QString name = QStringLiteral("M-140305-0001.#CG");
+    const QString serverFolder = QStringLiteral("Polling/Out/0001/Files");
+    const TempFolder head;
+    const QByteArray package = PackageBytes(Payload(480 * 1024, 11));
+    const QString source = head.write(name, package);
+    QDir(server.rootPath()).mkpath(serverFolder);
+
+    // The head office's upload, with its own connection, in a thread of its own.
+    std::atomic<bool> uploading = true;
+    std::string uploadError;
+    std::thread upload([&] {
+        try {
+            FtpClient client;
+            client.connectToServer(server.settings());
+            client.changeFolder(serverFolder);
+            StoreWhole(client, source, name);
+        } catch (const std::exception& error) {
+            uploadError = error.what();
+        }
+        uploading = false;
+    });
+
+    // Download over and over from the moment the first bytes are on the server until the upload
+    // has ended: each run finds either nothing or the whole package.
+    const QString work = server.serverPath(serverFolder + u'/' + UploadWorkName(name));
+    const QDeadlineTimer deadline(60 * 1000);
+    while (uploading && QFileInfo(work).size() == 0 && !deadline.hasExpired())
+        QThread::msleep(5);
+    int runsWhileUploading = 0;
+    while (uploading && !deadline.hasExpired()) {
+        run({{QStringLiteral("HQ")}});
+        if (uploading)
+            ++runsWhileUploading; // started after the first bytes and ended before the upload
+        const QStringList here = everythingIn(QStringLiteral("HQ"));
+        if (!here.isEmpty()) {
+            EXPECT_EQ(here, QStringList{name});
+            EXPECT_TRUE(read(files(QStringLiteral("HQ")) + name) == package)
+                << "a part of the package arrived";
+        }
+        // The package is whole either here or on the server, never lost between the two.
+        EXPECT_TRUE(here.contains(name) || onServer(QStringLiteral("0001"), name) || QFileInfo::exists(work));
+    }
+    upload.join();
+    ASSERT_EQ(uploadError, std::string());
+    EXPECT_GE(runsWhileUploading, 1);
+    EXPECT_FALSE(Descriptions(log).join(u'\n').contains(QStringLiteral(" !")))
+        << Descriptions(log).join(u'\n').toStdString();
+
+    run({{QStringLiteral("HQ")}});
+    EXPECT_EQ(everythingIn(QStringLiteral("HQ")), QStringList{name});
+    EXPECT_TRUE(read(files(QStringLiteral("HQ")) + name) == package);
+    EXPECT_TRUE(
+        QDir(server.serverPath(serverFolder)).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
 }
 
 class NoOwnCodeDownloadTest : public DownloadRunTest

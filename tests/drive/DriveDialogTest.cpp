@@ -185,7 +185,7 @@ TEST_F(DriveDialogTest, theDownloadDialogFetchesTheStockEndOfDayFilesFirst)
     addStation(QStringLiteral("0001"));
     addStation(QStringLiteral("0002"), false);
     server.writeFile(QStringLiteral("Stock_EOD/0001/M20140305.DBF"), "day");
-    server.writeFile(QStringLiteral("Polling/Out/HQ/Files/R-140305-0001.#CG"), "package");
+    server.writeFile(QStringLiteral("Polling/Out/HQ/Files/R-140305-0001.#CG"), PackageBytes("package"));
     dlgDownload& dialog = open<dlgDownload>();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("[Tarnwick] - [Drive download]"));
     EXPECT_TRUE(dialog.stockEodPanelShown());

@@ -4,9 +4,11 @@
 #include "base/ProfileFile.h"
 #include "run/RunProgress.h"
 #include "run/StoreRows.h"
+#include "sendout/TransferPackage.h"
 
 #include "support/FtpServerFixture.h"
 #include "support/RecordingLogService.h"
+#include "support/TempFolder.h"
 
 #include <QList>
 #include <QString>
@@ -138,6 +140,17 @@ inline QByteArray Payload(qsizetype size, quint32 seed = 12345)
         bytes[i] = char(state >> 24);
     }
     return bytes;
+}
+
+// The bytes of a real package, written the way a send-out writes one, holding `contents` as its
+// one file.
+inline QByteArray PackageBytes(const QByteArray& contents)
+{
+    const TempFolder folder;
+    folder.write(QStringLiteral("Process/Data.bin"), contents);
+    WriteTransferPackage(folder.filePath(QStringLiteral("Process")),
+                         folder.filePath(QStringLiteral("p.#CG")));
+    return folder.read(QStringLiteral("p.#CG"));
 }
 
 } // namespace tarnwick::test

@@ -226,6 +226,57 @@ TEST_F(FtpClientTest, deletesAServerFileAndReportsAMissingOne)
     EXPECT_TRUE(client.listFolder().isEmpty());
 }
 
+// A rename runs in the client's current folder (also after a walk elsewhere on the same
+// connection) and leaves the session usable when the server refuses it.
+TEST_F(FtpClientTest, renamesAServerFileInTheCurrentFolderAndReportsARefusal)
+{
+    server.writeFile(QStringLiteral("in/.p.#CG.up"), "whole");
+    server.writeFile(QStringLiteral("p.#CG.up"), "login folder");
+    connect();
+    client.changeFolder(QStringLiteral("in"));
+    client.renameFile(QStringLiteral(".p.#CG.up"), QStringLiteral("p.#CG"));
+    EXPECT_EQ(server.readFile(QStringLiteral("in/p.#CG")), QByteArray("whole"));
+    EXPECT_FALSE(QFileInfo::exists(server.serverPath(QStringLiteral("in/.p.#CG.up"))));
+    EXPECT_EQ(server.readFile(QStringLiteral("p.#CG.up")), QByteArray("login folder"));
+
+    const FtpError missing =
+        ErrorOf([&] { client.renameFile(QStringLiteral(".p.#CG.up"), QStringLiteral("q.#CG")); });
+    EXPECT_EQ(missing.kind(), FtpErrorKind::Other);
+    EXPECT_TRUE(missing.message().contains(QStringLiteral(".p.#CG.up"))) << missing.what();
+    EXPECT_FALSE(QFileInfo::exists(server.serverPath(QStringLiteral("in/q.#CG"))));
+    ASSERT_TRUE(client.isConnected());
+    EXPECT_EQ(client.listFolder().size(), 1);
+    EXPECT_EQ(server.loginCount(), 1);
+}
+
+// What a rename onto an existing name does depends on the server; both kinds the upload meets.
+TEST(FtpClientRenameTargetTest, anExistingTargetIsReplacedOrTheRenameRefusedAsTheServerDecides)
+{
+    for (const bool replaces : {true, false}) {
+        SCOPED_TRACE(replaces ? "replacing server" : "refusing server");
+        FtpServerOptions options;
+        options.renameReplaces = replaces;
+        FtpServerFixture server(options);
+        server.writeFile(QStringLiteral("new"), "new");
+        server.writeFile(QStringLiteral("old"), "old");
+        FtpClient client;
+        client.connectToServer(server.settings());
+        if (replaces) {
+            client.renameFile(QStringLiteral("new"), QStringLiteral("old"));
+            EXPECT_EQ(server.readFile(QStringLiteral("old")), QByteArray("new"));
+            EXPECT_FALSE(QFileInfo::exists(server.serverPath(QStringLiteral("new"))));
+        } else {
+            const FtpError error =
+                ErrorOf([&] { client.renameFile(QStringLiteral("new"), QStringLiteral("old")); });
+            EXPECT_EQ(error.kind(), FtpErrorKind::Other);
+            EXPECT_TRUE(error.message().contains(QStringLiteral("550"))) << error.what();
+            EXPECT_EQ(server.readFile(QStringLiteral("old")), QByteArray("old"));
+            EXPECT_EQ(server.readFile(QStringLiteral("new")), QByteArray("new"));
+            EXPECT_TRUE(client.isConnected());
+        }
+    }
+}
+
 TEST_F(FtpClientTest, listsTheCurrentFolderAsTheServerWritesIt)
 {
     server.writeFile(QStringLiteral("M-140105-0001.#CG"), "1234");
@@ -334,6 +385,10 @@ TEST_P(FtpClientUnsafeNameTest, isRefusedBeforeAnyCommandGoesOut)
             client.deleteFile(name);
         else if (operation == u"storeFile")
             client.storeFile(source, name);
+        else if (operation == u"renameFrom")
+            client.renameFile(name, QStringLiteral("renamed"));
+        else if (operation == u"renameTo")
+            client.renameFile(QStringLiteral("victim"), name);
         else
             client.fetchFile(name, local.filePath(QStringLiteral("target")));
     });
@@ -354,6 +409,10 @@ INSTANTIATE_TEST_SUITE_P(Names, FtpClientUnsafeNameTest,
                                            UnsafeNameCase{"fetchFile", "sub/victim"},
                                            UnsafeNameCase{"makeFolder", ".."},
                                            UnsafeNameCase{"storeFile", ""},
+                                           UnsafeNameCase{"renameFrom", "x\r\nDELE victim"},
+                                           UnsafeNameCase{"renameTo", "x\r\nDELE victim"},
+                                           UnsafeNameCase{"renameFrom", "../victim"},
+                                           UnsafeNameCase{"renameTo", "sub/victim"},
                                            UnsafeNameCase{"changeFolder", ""}));
 
 // --- the session ---

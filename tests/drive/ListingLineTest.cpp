@@ -43,10 +43,22 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("package-0001.#CG"), QStringLiteral("0001")},
         LineCase{"totalLine", QStringLiteral("total 8"), QStringLiteral("8"), QStringLiteral("total 8")},
         LineCase{"folderItself", QStringLiteral("drwxr-xr-x 2 o g 4096 Mar 05 10:00 ."), QStringLiteral("."),
-                 QStringLiteral("x 2 o g 4096 Mar 05 10:00 ")},
+                 QString()},
         LineCase{"noDotNoDash", QStringLiteral("README"), QStringLiteral("README"), QStringLiteral("README")},
         LineCase{"dotInTheDate", QStringLiteral("-rw-r--r-- 1 o g 5 5. Mar 10:00 M-140305-0001.#CG"),
-                 QStringLiteral("M-140305-0001.#CG"), QStringLiteral(" 1 o g 5 5")}),
+                 QStringLiteral("M-140305-0001.#CG"), QStringLiteral(" 1 o g 5 5")},
+        // Names starting with "." (uploads still arriving) have no code, whatever the line holds.
+        LineCase{"uploadArriving",
+                 QStringLiteral("-rw-r--r--   1 owner    group     1234 Mar 05 10:00 .M-140305-0001.#CG.up"),
+                 QStringLiteral(".M-140305-0001.#CG.up"), QString()},
+        LineCase{"dosUploadArriving",
+                 QStringLiteral("03-05-14  10:00AM                 1234 .R-140305-0001.#CG.up"),
+                 QStringLiteral(".R-140305-0001.#CG.up"), QString()},
+        LineCase{"bareUploadArriving", QStringLiteral(".M-140305-0001.#CG.up"),
+                 QStringLiteral(".M-140305-0001.#CG.up"), QString()},
+        LineCase{"dotInTheDateAndUploadArriving",
+                 QStringLiteral("-rw-r--r-- 1 o g 5 5. Mar 10:00 .M-140305-0001.#CG.up"),
+                 QStringLiteral(".M-140305-0001.#CG.up"), QString()}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(ListingNameTest, onlyPlainFileNamesPass)

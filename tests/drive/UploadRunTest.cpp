@@ -22,7 +22,10 @@ namespace {
 class UploadRunTest : public ::testing::Test
 {
 protected:
-    explicit UploadRunTest(DriveMode mode = DriveMode::Passive) : server(ServerOptionsFor(mode))
+    explicit UploadRunTest(DriveMode mode = DriveMode::Passive) : UploadRunTest(mode, ServerOptionsFor(mode))
+    {
+    }
+    UploadRunTest(DriveMode mode, const FtpServerOptions& options) : server(options)
     {
         UseServer(installation.ini(), server, mode);
         for (const QString& code : {QStringLiteral("0001"), QStringLiteral("0002")})
@@ -66,6 +69,12 @@ protected:
         upload.run(rows, context);
     }
     QString serverName() const { return server.serverName(); }
+    // Every file in the server folder of `store`, hidden ones too.
+    QStringList onServer(const QString& store) const
+    {
+        return QDir(server.serverPath(QStringLiteral("Polling/Out/") + store + QStringLiteral("/Files")))
+            .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
 
     TestInstallation installation;
     FtpServerFixture server;
@@ -125,6 +134,12 @@ TEST_P(UploadRunModeTest, twoStationsGiveTwoLoginsWithTheirOwnRecords)
     EXPECT_TRUE(server.readFile(QStringLiteral("Polling/Out/0001/Files/M-140305-0001.#CG")) == first);
     EXPECT_TRUE(server.readFile(QStringLiteral("Polling/Out/0001/Files/b-140305-0001.#CG")) == second);
     EXPECT_TRUE(server.readFile(QStringLiteral("Polling/Out/0002/Files/M-140305-0002.#CG")) == third);
+    // Each package went under a work name first and took its own only when whole.
+    EXPECT_EQ(onServer(QStringLiteral("0001")),
+              QStringList({QStringLiteral("M-140305-0001.#CG"), QStringLiteral("b-140305-0001.#CG")}));
+    EXPECT_EQ(onServer(QStringLiteral("0002")), QStringList{QStringLiteral("M-140305-0002.#CG")});
+    EXPECT_EQ(server.countInLog(QStringLiteral("<- STOR .M-140305-0001.#CG.up")), 1);
+    EXPECT_EQ(server.countInLog(QStringLiteral("<- RNTO M-140305-0001.#CG")), 1);
     EXPECT_TRUE(QDir(files(QStringLiteral("0001"))).isEmpty());
     EXPECT_TRUE(read(sent(QStringLiteral("0001")) + QStringLiteral("M-140305-0001.#CG")) == first);
     EXPECT_EQ(lastConnect(QStringLiteral("0001")), QDate(2014, 3, 5));
@@ -221,6 +236,10 @@ TEST_F(UploadRunTest, aPackageTheServerRefusesStaysInFilesAndTheNextOneGoesOn)
     EXPECT_FALSE(QFileInfo::exists(sent(QStringLiteral("0001")) + QStringLiteral("A-140305-0001.#CG")));
     EXPECT_EQ(read(sent(QStringLiteral("0001")) + QStringLiteral("B-140305-0001.#CG")),
               QByteArray("accepted"));
+    // The folder in the way stays, and no work file is left beside it.
+    EXPECT_TRUE(
+        QFileInfo(server.serverPath(QStringLiteral("Polling/Out/0001/Files/A-140305-0001.#CG"))).isDir());
+    EXPECT_EQ(onServer(QStringLiteral("0001")), QStringList{QStringLiteral("B-140305-0001.#CG")});
 }
 
 TEST_F(UploadRunTest, aSentPackageReplacesTheOneOfThatNameInSent)
@@ -321,50 +340,102 @@ TEST_F(UploadRunTest, aFilesFolderThatCannotBeMadeEndsTheRun)
     EXPECT_EQ(server.sessionCount(), 0);
 }
 
-// A stop request abandons the transfer as a cut connection would and ends the run: the package
-// stays in Files, the next station is not taken.
-TEST_F(UploadRunTest, aStopRequestAbandonsTheTransferAndEndsTheRun)
+// How an upload can end half-way: the server dies, or the head office stops (its program ends,
+// its line drops) and the server sees the data connection close.
+struct CutCase
 {
-    const QByteArray big = Payload(24 * 1024 * 1024);
-    putPackage(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), big);
-    putPackage(QStringLiteral("0002"), QStringLiteral("M-140305-0002.#CG"), "next");
-    watcher.onBytes = [&](qint64 done) {
-        if (done > 0)
-            watcher.token->request(QStringLiteral("Stopped by signal 15"));
-    };
+    const char* name;
+    bool serverDies;
+};
 
-    EXPECT_THROW(run({{QStringLiteral("0001")}, {QStringLiteral("0002")}}), RunCancelled);
-
-    const QStringList descriptions = Descriptions(log);
-    EXPECT_TRUE(descriptions.contains(QStringLiteral("Uploading M-140305-0001.#CG !")))
-        << descriptions.join(u'\n').toStdString();
-    EXPECT_EQ(descriptions.last(), serverName() + QStringLiteral(" disconnected."));
-    EXPECT_FALSE(descriptions.contains(QStringLiteral("Start upload 0002(1)")));
-    EXPECT_TRUE(read(files(QStringLiteral("0001")) + QStringLiteral("M-140305-0001.#CG")) == big);
-    EXPECT_TRUE(QDir(sent(QStringLiteral("0001"))).isEmpty());
-    EXPECT_FALSE(server.readFile(QStringLiteral("Polling/Out/0001/Files/M-140305-0001.#CG")) == big);
+void PrintTo(const CutCase& cut, std::ostream* stream)
+{
+    *stream << cut.name;
 }
 
-TEST_F(UploadRunTest, aConnectionCutDuringTheUploadLeavesThePackageInFiles)
+class UploadCutTest : public UploadRunTest, public ::testing::WithParamInterface<CutCase>
+{
+};
+
+TEST_P(UploadCutTest, leavesThePackageInFilesAndNothingUnderItsNameOnTheServer)
 {
     const QByteArray big = Payload(24 * 1024 * 1024);
     putPackage(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), big);
     putPackage(QStringLiteral("0001"), QStringLiteral("N-140305-0001.#CG"), "next");
     watcher.onBytes = [&](qint64 done) {
-        if (done > 0 && server.isRunning())
+        if (done == 0)
+            return;
+        if (!GetParam().serverDies)
+            watcher.token->request(QStringLiteral("Stopped by signal 15")); // the transfer is abandoned at once
+        else if (server.isRunning())
             server.stop();
     };
 
-    run({{QStringLiteral("0001")}});
+    putPackage(QStringLiteral("0002"), QStringLiteral("M-140305-0002.#CG"), "next station");
+
+    // A stop request ends the run there; a dead server only fails the packages of the station.
+    if (GetParam().serverDies)
+        run({{QStringLiteral("0001")}, {QStringLiteral("0002")}});
+    else
+        EXPECT_THROW(run({{QStringLiteral("0001")}, {QStringLiteral("0002")}}), RunCancelled);
 
     const QStringList descriptions = Descriptions(log);
     EXPECT_TRUE(descriptions.contains(QStringLiteral("Uploading M-140305-0001.#CG !")))
         << descriptions.join(u'\n').toStdString();
-    EXPECT_TRUE(descriptions.contains(QStringLiteral("Uploading N-140305-0001.#CG !")));
+    EXPECT_EQ(descriptions.contains(QStringLiteral("Uploading N-140305-0001.#CG !")), GetParam().serverDies);
+    EXPECT_EQ(descriptions.contains(QStringLiteral("Start upload 0002(1)")), GetParam().serverDies);
     EXPECT_FALSE(descriptions.contains(QStringLiteral("File move to ") + sent(QStringLiteral("0001"))));
-    EXPECT_EQ(descriptions.last(), serverName() + QStringLiteral(" disconnected."));
+    EXPECT_TRUE(descriptions.contains(serverName() + QStringLiteral(" disconnected.")));
     EXPECT_TRUE(read(files(QStringLiteral("0001")) + QStringLiteral("M-140305-0001.#CG")) == big);
     EXPECT_TRUE(QFileInfo::exists(files(QStringLiteral("0001")) + QStringLiteral("N-140305-0001.#CG")));
     EXPECT_TRUE(QDir(sent(QStringLiteral("0001"))).isEmpty());
-    EXPECT_EQ(lastConnect(QStringLiteral("0001")), QDate(2014, 3, 5));
+    EXPECT_EQ(lastConnect(QStringLiteral("0001")).isValid(), GetParam().serverDies);
+    // What arrived of the package is under its work name at most, where no receiver takes it.
+    for (const QString& name : onServer(QStringLiteral("0001")))
+        EXPECT_EQ(name, QStringLiteral(".M-140305-0001.#CG.up"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cuts, UploadCutTest,
+                         ::testing::Values(CutCase{"serverKilled", true}, CutCase{"clientStops", false}),
+                         [](const ::testing::TestParamInfo<CutCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The same package sent again the same day replaces the one on the server, whether the server
+// renames onto an existing name or refuses to.
+class UploadAgainTest : public UploadRunTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    UploadAgainTest() : UploadRunTest(DriveMode::Passive, RenameOptions(GetParam())) {}
+    static FtpServerOptions RenameOptions(bool replaces)
+    {
+        FtpServerOptions options;
+        options.renameReplaces = replaces;
+        return options;
+    }
+};
+
+TEST_P(UploadAgainTest, replacesTheEarlierPackageOfTheDay)
+{
+    server.writeFile(QStringLiteral("Polling/Out/0001/Files/M-140305-0001.#CG"), "this morning's");
+    // A work file an earlier, cut upload left.
+    server.writeFile(QStringLiteral("Polling/Out/0001/Files/.M-140305-0001.#CG.up"), "half of");
+    const QByteArray evening = Payload(100 * 1024, 5);
+    putPackage(QStringLiteral("0001"), QStringLiteral("M-140305-0001.#CG"), evening);
+
+    run({{QStringLiteral("0001")}});
+
+    EXPECT_FALSE(Descriptions(log).join(u'\n').contains(QStringLiteral(" !")))
+        << Descriptions(log).join(u'\n').toStdString();
+    EXPECT_EQ(onServer(QStringLiteral("0001")), QStringList{QStringLiteral("M-140305-0001.#CG")});
+    EXPECT_TRUE(server.readFile(QStringLiteral("Polling/Out/0001/Files/M-140305-0001.#CG")) == evening);
+    EXPECT_TRUE(read(sent(QStringLiteral("0001")) + QStringLiteral("M-140305-0001.#CG")) == evening);
+    EXPECT_TRUE(QDir(files(QStringLiteral("0001"))).isEmpty());
+    // Only the refusing server needs the old package deleted first.
+    EXPECT_EQ(server.countInLog(QStringLiteral("<- DELE M-140305-0001.#CG")), GetParam() ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, UploadAgainTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "renameReplaces" : "renameRefused");
+                         });

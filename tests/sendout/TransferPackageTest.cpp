@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tarnwick;
 using tarnwick::test::TempFolder;
 
@@ -160,5 +162,99 @@ TEST_F(TransferPackageTest, anUnwritableTargetIsAnError)
                                       m_folder.filePath(QStringLiteral("NoSuchFolder/p.#CG"))),
                  PackageError);
 }
+
+// Offset of the stored data of entry `name` in the archive, -1 when it is not there.
+qsizetype dataOffsetOf(const QByteArray& zip, const QByteArray& name)
+{
+    qsizetype offset = 0;
+    while (offset + 30 <= zip.size() && zip.mid(offset, 4) == QByteArray("PK\x03\x04", 4)) {
+        const auto* p = reinterpret_cast<const uchar*>(zip.constData() + offset);
+        const quint16 flags = qFromLittleEndian<quint16>(p + 6);
+        const quint32 compressed = qFromLittleEndian<quint32>(p + 18);
+        const quint16 nameLength = qFromLittleEndian<quint16>(p + 26);
+        const quint16 extraLength = qFromLittleEndian<quint16>(p + 28);
+        const qsizetype data = offset + 30 + nameLength + extraLength;
+        if (zip.mid(offset + 30, nameLength) == name)
+            return data;
+        offset = data + compressed + ((flags & 0x08) ? 16 : 0);
+    }
+    return -1;
+}
+
+struct DamageCase
+{
+    const char* name;
+    std::function<QByteArray(const QByteArray&)> damage; // the package's bytes as they arrive
+    qint64 sizeLimit;
+    const char* reason; // a part of the reason given; nullptr: the package passes
+};
+
+void PrintTo(const DamageCase& damageCase, std::ostream* stream)
+{
+    *stream << damageCase.name;
+}
+
+class PackageCheckTest : public TransferPackageTest, public ::testing::WithParamInterface<DamageCase>
+{
+};
+
+TEST_P(PackageCheckTest, passesOnlyAWholePackage)
+{
+    const QString written = m_folder.filePath(QStringLiteral("Files/written.#CG"));
+    WriteTransferPackage(m_folder.filePath(QStringLiteral("Process")), written);
+    const QByteArray arrived = GetParam().damage(m_folder.read(QStringLiteral("Files/written.#CG")));
+    const QString package = m_folder.write(QStringLiteral("In/M-140305-S001.#CG"), arrived);
+
+    if (!GetParam().reason) {
+        EXPECT_NO_THROW(CheckTransferPackage(package, GetParam().sizeLimit));
+        return;
+    }
+    try {
+        CheckTransferPackage(package, GetParam().sizeLimit);
+        ADD_FAILURE() << "no PackageError";
+    } catch (const PackageError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what())
+                        .contains(QString::fromUtf8(GetParam().reason), Qt::CaseInsensitive))
+            << error.what();
+    }
+}
+
+const auto Unchanged = [](const QByteArray& bytes) { return bytes; };
+constexpr qint64 NoLimit = CheckedPackageSizeLimit;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackageCheckTest,
+    ::testing::Values(
+        DamageCase{"whole", Unchanged, NoLimit, nullptr},
+        DamageCase{"cutInHalf", [](const QByteArray& bytes) { return bytes.left(bytes.size() / 2); }, NoLimit,
+                   "zip"},
+        DamageCase{"lastByteMissing", [](const QByteArray& bytes) { return bytes.chopped(1); }, NoLimit, ""},
+        DamageCase{"onlyTheFirstEntries",
+                   // Everything before the central directory: the entries are all there, the index is not.
+                   [](const QByteArray& bytes) {
+                       return bytes.left(bytes.lastIndexOf(QByteArray("PK\x01\x02", 4)));
+                   },
+                   NoLimit, ""},
+        DamageCase{"changedByteInAnEntry",
+                   [](const QByteArray& bytes) {
+                       QByteArray changed = bytes;
+                       const qsizetype data = dataOffsetOf(bytes, "ZeroApp.FDB");
+                       if (data < 0)
+                           ADD_FAILURE() << "no entry ZeroApp.FDB";
+                       else
+                           changed[data + 200] = char(changed.at(data + 200) ^ 0x10);
+                       return changed;
+                   },
+                   NoLimit, "ZeroApp.FDB"},
+        DamageCase{"notAZip", [](const QByteArray&) { return QByteArray("package"); }, NoLimit, "zip"},
+        DamageCase{"empty", [](const QByteArray&) { return QByteArray(); }, NoLimit, "zip"},
+        // A valid archive without entries (only its end record): never one of ours.
+        DamageCase{"noEntries",
+                   [](const QByteArray&) -> QByteArray {
+                       return QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+                   },
+                   NoLimit, "no files"},
+        DamageCase{"largerThanTheLimit", Unchanged, 100000, "more than 100000 bytes"}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 } // namespace

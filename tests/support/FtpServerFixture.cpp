@@ -31,12 +31,23 @@ FtpServerFixture::FtpServerFixture(FtpServerOptions options) : m_options(std::mo
         m_options.password = RandomPassword();
     m_logPath = m_work.filePath(QStringLiteral("server.log"));
 
+    if (m_options.tls &&
+        (m_options.uploadRateLimit > 0 || m_options.downloadRateLimit > 0 || !m_options.renameReplaces))
+        throw std::invalid_argument("the TLS test server has no rate limits and always replaces on rename");
     QStringList arguments;
     if (m_options.tls) {
         makeCertificate();
         arguments << QStringLiteral(TARNWICK_SOURCE_DIR "/tests/support/ftps_server.py") << m_root.path()
                   << m_options.userName << m_options.password << m_caFile
                   << m_work.filePath(QStringLiteral("key.pem"));
+    } else if (m_options.uploadRateLimit > 0 || m_options.downloadRateLimit > 0 ||
+               !m_options.renameReplaces) {
+        arguments << QStringLiteral(TARNWICK_SOURCE_DIR "/tests/support/ftp_server.py") << m_root.path()
+                  << m_options.userName << m_options.password << QStringLiteral("--read-limit")
+                  << QString::number(m_options.uploadRateLimit) << QStringLiteral("--write-limit")
+                  << QString::number(m_options.downloadRateLimit);
+        if (!m_options.renameReplaces)
+            arguments << QStringLiteral("--no-replace-rename");
     } else {
         arguments << QStringLiteral("-m") << QStringLiteral("pyftpdlib") << QStringLiteral("-i") << host()
                   << QStringLiteral("-p") << QStringLiteral("0") << QStringLiteral("-w")

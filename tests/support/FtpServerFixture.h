@@ -15,6 +15,13 @@ struct FtpServerOptions
     // Explicit TLS, required on the control and the data connections, with a certificate made
     // for 127.0.0.1 (see caFile()).
     bool tls = false;
+    // Bytes per second the server takes in on a data connection (an upload) and sends on one (a
+    // fetch, a listing); 0 is no limit. A slow upload lets a test act while it runs. Not with TLS.
+    int uploadRateLimit = 0;
+    int downloadRateLimit = 0;
+    // pyftpdlib replaces a file that a rename (RNTO) names; false makes it refuse the rename
+    // instead, as some servers do. Not with TLS.
+    bool renameReplaces = true;
 };
 
 // A real FTP server (pyftpdlib) on 127.0.0.1 at a free port, serving a fresh folder with write
