@@ -1,9 +1,15 @@
 #include "base/AppContext.h"
+#include "base/CountingMessageService.h"
+#include "base/ExitCodes.h"
 #include "app/WidgetMessageService.h"
 #include "app/frmMainMenu.h"
+#include "data/dmDatabase.h"
+#include "registry/InstallationStatus.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
+#include <cstdio>
 #include <memory>
 
 using namespace tarnwick;
@@ -22,6 +28,34 @@ void dropOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const
         previousHandler(type, context, text);
 }
 
+void printTo(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// --status: the stations of the installation without a window; the exit code is for a monitor.
+int runStatus(int argc, char** argv, const QStringList& arguments)
+{
+    QCoreApplication application(argc, argv);
+    ProgramValues values =
+        LoadProgramValues(ResolveStartFolder(QCoreApplication::applicationDirPath()), arguments);
+    StderrMessageService messages;
+    SystemClock clock;
+    dmDatabase database(values, clock, messages);
+    const InstallationReport report = ReadInstallationStatus(database, values, clock);
+    if (values.commandLine.json)
+        printTo(stdout, QString::fromUtf8(report.json()));
+    else
+        printTo(stdout, report.text());
+    return report.exitCode();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -29,11 +63,31 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const bool unattended = ParseCommandLine(arguments).hasJob();
+    const CommandLine commandLine = ParseCommandLine(arguments);
+
+    if (commandLine.help) {
+        printTo(stdout, UsageText());
+        return ExitClean;
+    }
+    if (commandLine.version) {
+        printTo(stdout, QStringLiteral("tarnwick %1\n").arg(VersionText));
+        return ExitClean;
+    }
+    if (commandLine.status)
+        return runStatus(argc, argv, arguments);
+
+    const bool unattended = commandLine.hasJob();
+    const bool unknownJob = unattended && !commandLine.hasKnownJob();
+    if (unknownJob) {
+        printTo(stderr, UnknownJobText(commandLine.job) + QLatin1Char('\n'));
+        // A mistyped task-planner line must not pass for a good night; with a display the main
+        // window still shows for its second, as for any job word.
+        if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            return ExitRunFailed;
+    }
 
     // An unattended job must also run on a machine without a display.
-    if (unattended && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (unattended && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !hasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (unattended && qgetenv("QT_QPA_PLATFORM") == "offscreen")
         previousHandler = qInstallMessageHandler(dropOffscreenNoise);
@@ -42,16 +96,32 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
 
     ProgramValues values = LoadProgramValues(ResolveStartFolder(QCoreApplication::applicationDirPath()), arguments);
-    std::unique_ptr<MessageService> messages;
+    const QStringList problems = InstallationProblems(values);
+    if (unattended && !unknownJob && !problems.isEmpty()) {
+        // Run as nobody knows which store would send the wrong data under an empty store code.
+        for (const QString& problem : problems)
+            printTo(stderr, QStringLiteral("tarnwick error: ") + problem + QStringLiteral(" No job was run.\n"));
+        return ExitRunFailed;
+    }
+
+    std::unique_ptr<MessageService> shown;
     if (unattended)
-        messages = std::make_unique<StderrMessageService>();
+        shown = std::make_unique<StderrMessageService>();
     else
-        messages = std::make_unique<WidgetMessageService>();
+        shown = std::make_unique<WidgetMessageService>();
+    CountingMessageService messages(*shown);
     SystemClock clock;
-    AppContext context{values, *messages, clock};
+    AppContext context{values, messages, clock};
+    for (const QString& problem : problems)
+        messages.error(problem);
 
     frmMainMenu mainMenu(context);
     mainMenu.show();
     const int result = application.exec();
-    return unattended ? mainMenu.jobExitCode() : result;
+    if (!unattended)
+        return result;
+    if (unknownJob)
+        return ExitRunFailed;
+    const int lostRecords = context.database ? context.database->logTable().recordsLost() : 0;
+    return UnattendedExitCode(mainMenu.jobExitCode(), messages.errorBoxes(), lostRecords);
 }

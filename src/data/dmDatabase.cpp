@@ -18,6 +18,26 @@
 
 namespace tarnwick {
 
+namespace {
+
+QString NoPollingPathText(const ProfileFile& mainIni)
+{
+    return QStringLiteral("No polling folder is set: key POLLING_PATH in section [GENERAL] of %1 is empty or "
+                          "missing. Set it to the folder that holds the stations' In and Out folders (Setup Tools, "
+                          "\"Local Data Path\"); a relative path is taken from the installation folder.")
+        .arg(QDir::toNativeSeparators(mainIni.path()));
+}
+
+QString BadStationCodeText(const QString& station, const QString& folder)
+{
+    return QStringLiteral("Cannot create %1: the station code \"%2\" (P_STORE of POL_STATION) cannot be a folder "
+                          "name. Give the station a code without separators, \"..\" or characters a file name "
+                          "cannot hold (Store Options).")
+        .arg(QDir::toNativeSeparators(folder), station);
+}
+
+} // namespace
+
 dmDatabase::dmDatabase(const ProgramValues& values, const Clock& clock, MessageService& messages)
     : m_values(values), m_clock(clock), m_messages(messages)
 {
@@ -98,14 +118,15 @@ bool dmDatabase::MakePollingFolders(const QString& stationQuery)
         m_messages.error(error.message());
         return false;
     }
-    const QString pollingPath =
-        m_values.mainIni->readString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"));
+    const QString pollingPath = ReadPollingPath(*m_values.mainIni);
     for (; !stations.eof(); stations.next()) {
         const QString station = stations.field(QStringLiteral("P_STORE")).asString();
         const QStringList folders = PollingFolderPaths(pollingPath, station);
         // Nothing is made outside the polling folder, and never at the root of the file system.
-        if (!IsSafeStationCode(station) || pollingPath.trimmed().isEmpty())
-            throw FolderError(folders.first());
+        if (pollingPath.trimmed().isEmpty())
+            throw FolderError(folders.first(), NoPollingPathText(*m_values.mainIni));
+        if (!IsSafeStationCode(station))
+            throw FolderError(folders.first(), BadStationCodeText(station, folders.first()));
         for (const QString& folder : folders)
             EnsureFolder(folder);
         QCoreApplication::processEvents();

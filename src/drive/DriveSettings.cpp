@@ -1,6 +1,7 @@
 #include "drive/DriveSettings.h"
 
 #include "base/ProfileFile.h"
+#include "base/ProgramValues.h"
 
 #include <QSysInfo>
 
@@ -35,7 +36,7 @@ DriveSettings ReadDriveSettings(const ProfileFile& ini)
     settings.root = ini.readString(Ftp, QStringLiteral("ROOT"));
     settings.passive = ini.readOneZero(Ftp, QStringLiteral("USED_PASSIVE"), true);
     settings.useTls = ini.readOneZero(Ftp, QStringLiteral("USE_TLS"), false);
-    settings.caFile = ini.readString(Ftp, QStringLiteral("TLS_CA_FILE"));
+    settings.caFile = ResolveInstallationPath(ini, ini.readString(Ftp, QStringLiteral("TLS_CA_FILE")));
     settings.replaceLocalFile = ini.readOneZero(Ftp, QStringLiteral("REPLACE_LOCAL_EXISTS_FILE"), true);
     settings.deleteAfterReceived =
         ini.readOneZero(Ftp, QStringLiteral("DELETE_FTP_FILE_AFTER_RECEIVED"), true);
@@ -44,7 +45,7 @@ DriveSettings ReadDriveSettings(const ProfileFile& ini)
 
 QString ReadStockEodPath(const ProfileFile& ini)
 {
-    return ini.readString(General, QStringLiteral("STOCK_EOD_PATH"));
+    return ResolveInstallationPath(ini, ini.readString(General, QStringLiteral("STOCK_EOD_PATH")));
 }
 
 bool ReadStockEodEnabled(const ProfileFile& ini)

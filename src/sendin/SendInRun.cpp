@@ -1,8 +1,8 @@
 #include "sendin/SendInRun.h"
 
-#include "app/Clock.h"
-#include "app/ProgramValues.h"
-#include "app/StringUtils.h"
+#include "base/Clock.h"
+#include "base/ProgramValues.h"
+#include "base/StringUtils.h"
 #include "data/DatabaseError.h"
 #include "data/FolderError.h"
 #include "data/PollingFolders.h"
@@ -183,6 +183,14 @@ bool SendInRun::ExtractPackage(const QString& packagePath, const QString& proces
         tarnwick::ExtractPackage(packagePath, processFolder, m_settings.packageSizeLimit);
     if (outcome.status == ExtractOutcome::Status::Extracted)
         return true;
+    if (outcome.status == ExtractOutcome::Status::NotAnArchive) {
+        // Under the station's Data In kind, so its log viewer shows why nothing was applied; the
+        // emptied Process folder then gives the four connection errors of any package without its
+        // databases.
+        logRun(m_processedStore, LogError, packagePath + QStringLiteral("\n\r") + outcome.error,
+               QStringLiteral("No archive: ") + QFileInfo(packagePath).fileName());
+        return true;
+    }
     m_log->AddLogRecord(ExtractLogStore, ExtractLogKind, LogError,
                         packagePath + QStringLiteral("\n\r") + outcome.error, ExtractDescription);
     return false;

@@ -2,6 +2,7 @@
 
 #include "base/AppContext.h"
 #include "base/ProfileFile.h"
+#include "base/ProgramValues.h"
 #include "data/DatabaseError.h"
 #include "data/PollingFolders.h"
 #include "transfer_ui/RegionSelection.h"
@@ -230,7 +231,7 @@ void StoreListPanel::FillStoreList()
 
 QString StoreListPanel::pollingPath() const
 {
-    return m_context.values.mainIni->readString(QStringLiteral("GENERAL"), QStringLiteral("POLLING_PATH"));
+    return ReadPollingPath(*m_context.values.mainIni);
 }
 
 void StoreListPanel::ShowStoreFiles()
