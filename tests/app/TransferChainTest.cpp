@@ -373,8 +373,9 @@ TEST_P(ProgramStartTest, EndsWithACodeThatNeverCallsAFailureSuccess)
     for (const QString& text : c.standardError)
         EXPECT_TRUE(result.standardError.contains(text)) << "no \"" << text.toStdString() << "\" in\n"
                                                          << result.standardError.toStdString();
-    if (!c.logsIn)
+    if (!c.logsIn) {
         EXPECT_EQ(m_server.loginCount(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
