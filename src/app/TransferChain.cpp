@@ -1,5 +1,6 @@
 #include "app/TransferChain.h"
 
+#include "base/ExitCodes.h"
 #include "base/RunLock.h"
 #include "data/dmDatabase.h"
 #include "drive/DownloadRun.h"
@@ -151,10 +152,10 @@ ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const Chain
 int JobExitCode(const ChainOutcome& outcome)
 {
     if (outcome.installationBusy)
-        return 3;
+        return ExitInstallationBusy;
     if (outcome.errorEscaped)
-        return 2;
-    return outcome.errorRecords > 0 ? 1 : 0;
+        return ExitRunFailed;
+    return outcome.errorRecords > 0 ? ExitErrorRecords : ExitClean;
 }
 
 } // namespace tarnwick

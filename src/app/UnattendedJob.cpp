@@ -1,6 +1,8 @@
 #include "app/UnattendedJob.h"
 
 #include "base/CancelToken.h"
+#include "base/CountingMessageService.h"
+#include "base/ExitCodes.h"
 #include "data/DatabaseError.h"
 #include "data/dmDatabase.h"
 #include "log/EventLogService.h"
@@ -66,28 +68,26 @@ bool RunStepUnattended(TransferDialogKind kind, AppContext& context)
     return RunShowingErrors(*run, stores, runContext, context.messages);
 }
 
-int RunUnattendedJob(TransferChain chain, ProgramValues& values, MessageService& messages, const Clock& clock)
+int RunUnattendedJob(TransferChain chain, ProgramValues& values, MessageService& shown, const Clock& clock)
 {
+    // Every box counts for the exit code, also those of the start-up before the chain.
+    CountingMessageService messages(shown);
     // What the main window does when it opens: the data module shows its own preparation failure
     // and start-up goes on; a station query that fails has shown its message.
     dmDatabase database(values, clock, messages);
     AppContext context{values, messages, clock, &database};
-    int startErrors = 0;
     try {
         database.DataModuleCreate();
     } catch (const std::exception& error) {
         messages.error(ErrorText(error));
-        ++startErrors;
     }
     try {
-        if (!database.MakePollingFolders(QStringLiteral("Select P_STORE From POL_STATION")))
-            ++startErrors;
+        database.MakePollingFolders(QStringLiteral("Select P_STORE From POL_STATION"));
     } catch (const std::exception& error) {
         messages.error(ErrorText(error));
-        ++startErrors;
     }
     const ChainOutcome outcome = RunChainSteps(chain, context, RunStepUnattended);
-    return startErrors > 0 && JobExitCode(outcome) < 2 ? 2 : JobExitCode(outcome);
+    return UnattendedExitCode(JobExitCode(outcome), messages.errorBoxes(), database.logTable().recordsLost());
 }
 
 } // namespace tarnwick

@@ -7,8 +7,7 @@ namespace tarnwick {
 // An unattended job (`-J<job word>`) without any window: start-up as the main window does it (the
 // data module, the polling folders), then the job word's chain over the store lists the dialogs
 // would show (ticks from M_DEFAULT, or exactly the stations of the `-R` regions). Error boxes go
-// to `context.messages` (standard error for a job). Answers the job's exit code (JobExitCode);
-// a word that names no chain is not for this function.
+// to `shown` (standard error for a job). Answers the job's exit code (UnattendedExitCode).
 int RunUnattendedJob(TransferChain chain, ProgramValues& values, MessageService& messages,
                      const Clock& clock);
 

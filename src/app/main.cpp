@@ -2,9 +2,15 @@
 #include "app/WidgetMessageService.h"
 #include "app/frmMainMenu.h"
 #include "base/AppContext.h"
+#include "base/CountingMessageService.h"
+#include "base/ExitCodes.h"
+#include "data/dmDatabase.h"
+#include "registry/InstallationStatus.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -24,6 +30,53 @@ void dropOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const
         previousHandler(type, context, text);
 }
 
+void printTo(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// --status: the stations of the installation without a window; the exit code is for a monitor.
+int runStatus(int argc, char** argv, const QStringList& arguments)
+{
+    QCoreApplication application(argc, argv);
+    ProgramValues values =
+        LoadProgramValues(ResolveStartFolder(QCoreApplication::applicationDirPath()), arguments);
+    StderrMessageService messages;
+    SystemClock clock;
+    dmDatabase database(values, clock, messages);
+    const InstallationReport report = ReadInstallationStatus(database, values, clock);
+    if (values.commandLine.json)
+        printTo(stdout, QString::fromUtf8(report.json()));
+    else
+        printTo(stdout, report.text());
+    return report.exitCode();
+}
+
+// -J with a chain's job word: start-up and the chain without any window.
+int runJob(TransferChain chain, int argc, char** argv, const QStringList& arguments)
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
+    ProgramValues values =
+        LoadProgramValues(ResolveStartFolder(QCoreApplication::applicationDirPath()), arguments);
+    const QStringList problems = InstallationProblems(values);
+    if (!problems.isEmpty()) {
+        // Run as nobody knows which store would send the wrong data under an empty store code.
+        for (const QString& problem : problems)
+            printTo(stderr, QStringLiteral("tarnwick error: ") + problem + QStringLiteral(" No job was run.\n"));
+        return ExitRunFailed;
+    }
+    StderrMessageService messages;
+    SystemClock clock;
+    return RunUnattendedJob(chain, values, messages, clock);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -33,22 +86,34 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine commandLine = ParseCommandLine(arguments);
 
-    // A job word of a chain runs without any window, so also where no display exists.
-    if (const std::optional<TransferChain> chain = ChainOfJobWord(commandLine.job)) {
-        QCoreApplication application(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
-        ProgramValues values =
-            LoadProgramValues(ResolveStartFolder(QCoreApplication::applicationDirPath()), arguments);
-        StderrMessageService messages;
-        SystemClock clock;
-        return RunUnattendedJob(*chain, values, messages, clock);
+    if (commandLine.help) {
+        printTo(stdout, UsageText());
+        return ExitClean;
     }
+    if (commandLine.version) {
+        printTo(stdout, QStringLiteral("tarnwick %1\n").arg(VersionText));
+        return ExitClean;
+    }
+    if (commandLine.status)
+        return runStatus(argc, argv, arguments);
 
     const bool unattended = commandLine.hasJob();
+    const bool unknownJob = unattended && !commandLine.hasKnownJob();
+    if (unknownJob) {
+        printTo(stderr, UnknownJobText(commandLine.job) + QLatin1Char('\n'));
+        // A mistyped task-planner line must not pass for a good night; with a display the main
+        // window still shows for its second, as for any job word.
+        if (!hasDisplay() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            return ExitRunFailed;
+    }
 
-    // An unattended job must also run on a machine without a display.
-    if (unattended && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    // A job word of a chain runs without any window, so also where no display exists.
+    if (const std::optional<TransferChain> chain = ChainOfJobWord(commandLine.job))
+        return runJob(*chain, argc, argv, arguments);
+
+    // What remains unattended is an unknown job word's second of the main window; it must also
+    // come up on a machine without a display.
+    if (unattended && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !hasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (unattended && qgetenv("QT_QPA_PLATFORM") == "offscreen")
         previousHandler = qInstallMessageHandler(dropOffscreenNoise);
@@ -56,18 +121,24 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
 
-    ProgramValues values =
-        LoadProgramValues(ResolveStartFolder(QCoreApplication::applicationDirPath()), arguments);
-    std::unique_ptr<MessageService> messages;
+    ProgramValues values = LoadProgramValues(ResolveStartFolder(QCoreApplication::applicationDirPath()), arguments);
+    const QStringList problems = InstallationProblems(values);
+    std::unique_ptr<MessageService> shown;
     if (unattended)
-        messages = std::make_unique<StderrMessageService>();
+        shown = std::make_unique<StderrMessageService>();
     else
-        messages = std::make_unique<WidgetMessageService>();
+        shown = std::make_unique<WidgetMessageService>();
+    CountingMessageService messages(*shown);
     SystemClock clock;
-    AppContext context{values, *messages, clock};
+    AppContext context{values, messages, clock};
+    for (const QString& problem : problems)
+        messages.error(problem);
 
     frmMainMenu mainMenu(context);
     mainMenu.show();
     const int result = application.exec();
-    return unattended ? mainMenu.jobExitCode() : result;
+    if (!unattended)
+        return result;
+    // Only an unknown job word comes this far unattended.
+    return ExitRunFailed;
 }

@@ -3,15 +3,42 @@
 #include "base/SetupKeys.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#ifndef TARNWICK_DATA_DIR
+#define TARNWICK_DATA_DIR "/var/lib/tarnwick"
+#endif
 
 namespace tarnwick {
 
+QString DefaultDataFolder()
+{
+    return QStringLiteral(TARNWICK_DATA_DIR);
+}
+
+QString InstalledShareFolder(const QString& applicationDirPath)
+{
+    const QDir programFolder(applicationDirPath);
+    if (programFolder.dirName() != QStringLiteral("bin"))
+        return {};
+    const QString share = QDir::cleanPath(programFolder.absoluteFilePath(QStringLiteral("../share/tarnwick")));
+    return QFileInfo(share).isDir() ? share : QString();
+}
+
 QString ResolveStartFolder(const QString& applicationDirPath)
 {
-    const QString home = qEnvironmentVariable("TARNWICK_HOME");
-    QString folder = home.isEmpty() ? applicationDirPath : home;
-    folder = QDir::cleanPath(QDir(folder).absolutePath());
-    return folder;
+    QString folder = qEnvironmentVariable("TARNWICK_HOME");
+    if (folder.isEmpty())
+        folder = InstalledShareFolder(applicationDirPath).isEmpty() ? applicationDirPath : DefaultDataFolder();
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+QString ResolveInstallationPath(const ProfileFile& mainIni, const QString& path)
+{
+    if (path.trimmed().isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    const QString installation = QFileInfo(mainIni.path()).absolutePath();
+    return QDir::cleanPath(QDir(installation).absoluteFilePath(path));
 }
 
 ProgramValues LoadProgramValues(const QString& startFolder, const QStringList& arguments)
@@ -35,7 +62,32 @@ ProgramValues LoadProgramValues(const QString& startFolder, const QStringList& a
 
 QString ReadPollingPath(const ProfileFile& mainIni)
 {
-    return ReadSetting(mainIni, QStringLiteral("POLLING_PATH"));
+    return ResolveInstallationPath(mainIni, ReadSetting(mainIni, QStringLiteral("POLLING_PATH")));
+}
+
+QStringList InstallationProblems(const ProgramValues& values)
+{
+    QStringList problems;
+    const QString registerPath = QDir::toNativeSeparators(values.registerIni->path());
+    if (!QFileInfo(values.registerIni->path()).isFile()) {
+        problems << QStringLiteral("%1 is missing, so this installation does not know which store it is. Create it "
+                                   "with section [STORE] and the keys DEFAULT_STORE (the own store code) and "
+                                   "MAIN_STORE (Y at the head office), or set TARNWICK_HOME to the installation "
+                                   "folder.")
+                        .arg(registerPath);
+    } else if (values.defaultStore.trimmed().isEmpty()) {
+        problems << QStringLiteral("%1 gives no DEFAULT_STORE in section [STORE], so this installation does not "
+                                   "know which store it is. Add DEFAULT_STORE=<own store code> (and MAIN_STORE=Y "
+                                   "at the head office).")
+                        .arg(registerPath);
+    }
+    if (!QFileInfo(values.mainIni->path()).isFile()) {
+        problems << QStringLiteral("%1 is missing, so this installation has no settings (polling folder, FTP "
+                                   "server). Set TARNWICK_HOME to the installation folder, or create it with at "
+                                   "least POLLING_PATH in section [GENERAL].")
+                        .arg(QDir::toNativeSeparators(values.mainIni->path()));
+    }
+    return problems;
 }
 
 QString MainWindowTitle(const ProgramValues& values)

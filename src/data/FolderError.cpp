@@ -12,6 +12,11 @@ FolderError::FolderError(const QString& path)
 {
 }
 
+FolderError::FolderError(const QString& path, const QString& message)
+    : std::runtime_error(message.toUtf8().toStdString()), m_path(path)
+{
+}
+
 void EnsureFolder(const QString& folder, const QString& reported)
 {
     if (QFileInfo(folder).isDir())

@@ -12,6 +12,8 @@ class FolderError : public std::runtime_error
 {
 public:
     explicit FolderError(const QString& path);
+    // A folder that was not even tried, with the cause and what to do in `message`.
+    FolderError(const QString& path, const QString& message);
 
     const QString& path() const { return m_path; }
 

@@ -7,6 +7,7 @@
 #include "data/DatabaseSettings.h"
 #include "data/EmbeddedEngine.h"
 #include "data/FolderError.h"
+#include "data/PollingFolders.h"
 #include "data/PollingTree.h"
 #include "data/Query.h"
 #include "log/EventLogTable.h"
@@ -16,6 +17,26 @@
 #include <exception>
 
 namespace tarnwick {
+
+namespace {
+
+QString NoPollingPathText(const ProfileFile& mainIni)
+{
+    return QStringLiteral("No polling folder is set: key POLLING_PATH in section [GENERAL] of %1 is empty or "
+                          "missing. Set it to the folder that holds the stations' In and Out folders (Setup Tools, "
+                          "\"Local Data Path\"); a relative path is taken from the installation folder.")
+        .arg(QDir::toNativeSeparators(mainIni.path()));
+}
+
+QString BadStationCodeText(const QString& station, const QString& folder)
+{
+    return QStringLiteral("Cannot create %1: the station code \"%2\" (P_STORE of POL_STATION) cannot be a folder "
+                          "name. Give the station a code without separators, \"..\" or characters a file name "
+                          "cannot hold (Store Options).")
+        .arg(QDir::toNativeSeparators(folder), station);
+}
+
+} // namespace
 
 dmDatabase::dmDatabase(const ProgramValues& values, const Clock& clock, MessageService& messages)
     : m_values(values), m_clock(clock), m_messages(messages)
@@ -103,9 +124,19 @@ void dmDatabase::makePollingFolders(const QString& stationQuery)
 {
     Query stations(m_stock, stationQuery);
     stations.open();
-    const PollingTree tree(ReadPollingPath(*m_values.mainIni));
-    for (; !stations.eof(); stations.next())
-        tree.ensureStation(stations.field(QStringLiteral("P_STORE")).asString());
+    const QString pollingPath = ReadPollingPath(*m_values.mainIni);
+    const PollingTree tree(pollingPath);
+    for (; !stations.eof(); stations.next()) {
+        const QString station = stations.field(QStringLiteral("P_STORE")).asString();
+        // Nothing is made outside the polling folder, and never at the root of the file system; the
+        // message says which setting or station is at fault.
+        const QString first = tree.stationFolders(station).first();
+        if (pollingPath.trimmed().isEmpty())
+            throw FolderError(first, NoPollingPathText(*m_values.mainIni));
+        if (!IsSafeStationCode(station))
+            throw FolderError(first, BadStationCodeText(station, first));
+        tree.ensureStation(station);
+    }
 }
 
 } // namespace tarnwick

@@ -6,6 +6,7 @@
 // Makes <folder>/headoffice (store HQ) and <folder>/store-s01 (remote store S01). --summary prints
 // what the runs of each installation did this month: packages, rows applied, error records.
 
+#include "base/ProgramValues.h"
 #include "demo/DemoInstallation.h"
 #include "demo/ExchangeSummary.h"
 
@@ -38,7 +39,10 @@ int main(int argc, char** argv)
     }
     DemoInstallationOptions options;
     const QString folder = QDir(arguments.takeFirst()).absolutePath();
-    options.schemaFolder = QStringLiteral(TARNWICK_SCHEMA_DIR);
+    // Installed, the schema lies under the prefix's share folder; in the build folder, in the sources.
+    const QString installedShare = InstalledShareFolder(QCoreApplication::applicationDirPath());
+    options.schemaFolder =
+        installedShare.isEmpty() ? QStringLiteral(TARNWICK_SCHEMA_DIR) : installedShare + QStringLiteral("/schema");
     options.ftpServer = QStringLiteral("127.0.0.1");
     options.ftpUser = QStringLiteral("tarnwick");
     while (!arguments.isEmpty()) {

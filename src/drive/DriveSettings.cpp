@@ -1,6 +1,7 @@
 #include "drive/DriveSettings.h"
 
 #include "base/ProfileFile.h"
+#include "base/ProgramValues.h"
 #include "base/SetupKeys.h"
 
 namespace tarnwick {
@@ -34,7 +35,7 @@ DriveSettings ReadDriveSettings(const ProfileFile& ini)
     settings.passive = ReadSettingFlag(ini, QStringLiteral("USED_PASSIVE"));
     settings.useTls = ReadSettingFlag(ini, QStringLiteral("USE_TLS"));
     // Not a Setup Tools key: written by hand where a private certificate authority is used.
-    settings.caFile = ini.readString(Ftp, QStringLiteral("TLS_CA_FILE"));
+    settings.caFile = ResolveInstallationPath(ini, ini.readString(Ftp, QStringLiteral("TLS_CA_FILE")));
     settings.replaceLocalFile = ReadSettingFlag(ini, QStringLiteral("REPLACE_LOCAL_EXISTS_FILE"));
     settings.deleteAfterReceived = ReadSettingFlag(ini, QStringLiteral("DELETE_FTP_FILE_AFTER_RECEIVED"));
     return settings;
@@ -42,7 +43,7 @@ DriveSettings ReadDriveSettings(const ProfileFile& ini)
 
 QString ReadStockEodPath(const ProfileFile& ini)
 {
-    return ReadSetting(ini, QStringLiteral("STOCK_EOD_PATH"));
+    return ResolveInstallationPath(ini, ReadSetting(ini, QStringLiteral("STOCK_EOD_PATH")));
 }
 
 bool ReadStockEodEnabled(const ProfileFile& ini)

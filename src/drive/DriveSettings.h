@@ -23,7 +23,8 @@ struct DriveSettings
     QString root;
     bool passive = true;
     bool useTls = false;
-    // PEM certificates the server's certificate must chain to (TLS_CA_FILE); empty: the system's.
+    // PEM certificates the server's certificate must chain to (TLS_CA_FILE, relative to the
+    // installation folder when not absolute); empty: the system's.
     QString caFile;
     bool replaceLocalFile = true;
     bool deleteAfterReceived = true;
@@ -34,7 +35,8 @@ struct DriveSettings
 
 DriveSettings ReadDriveSettings(const ProfileFile& ini);
 
-// STOCK_EOD_PATH and STOCK_EOD of section GENERAL.
+// STOCK_EOD_PATH (relative to the installation folder when not absolute) and STOCK_EOD of section
+// GENERAL.
 QString ReadStockEodPath(const ProfileFile& ini);
 bool ReadStockEodEnabled(const ProfileFile& ini);
 

@@ -13,6 +13,8 @@ struct EventLogFilter
     QDate from;
     QDate to;
     bool errorsOnly = false;
+    // Every kind instead of `logKind` (the status of an installation counts all its error records).
+    bool allKinds = false;
 };
 
 } // namespace tarnwick

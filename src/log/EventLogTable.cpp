@@ -34,7 +34,7 @@ const char* const InsertSql = "INSERT INTO PdoxTbl "
 const char* const SelectSql =
     "SELECT ID, PdxDate, PdxTime, PdxStore, PdxlogActive, PdxDesc, PdxMessage, PdxError FROM PdoxTbl "
     "WHERE substr(PdxDate, 7, 4) || substr(PdxDate, 1, 2) || substr(PdxDate, 4, 2) BETWEEN ?1 AND ?2 "
-    "AND PdxlogActive = ?3 AND (?4 = 0 OR PdxError = 'T') "
+    "AND (?5 = 1 OR PdxlogActive = ?3) AND (?4 = 0 OR PdxError = 'T') "
     "ORDER BY ID";
 
 const char* const DeleteSql = "DELETE FROM PdoxTbl WHERE PdxlogActive = ?";
@@ -179,6 +179,14 @@ bool EventLogTable::checkOpen()
 
 bool EventLogTable::append(const LogRecord& record)
 {
+    if (insert(record))
+        return true;
+    ++m_recordsLost;
+    return false;
+}
+
+bool EventLogTable::insert(const LogRecord& record)
+{
     if (!checkOpen())
         return false;
     sqlite3_stmt* stmt = m_insert;
@@ -224,7 +232,8 @@ std::optional<QList<LogRecord>> EventLogTable::records(const EventLogFilter& fil
     const QString to = filter.to.isValid() ? filter.to.toString(DayKeyFormat) : QString();
     if (bindText(stmt, 1, from) != SQLITE_OK || bindText(stmt, 2, to) != SQLITE_OK ||
         bindText(stmt, 3, filter.logKind) != SQLITE_OK ||
-        sqlite3_bind_int(stmt, 4, filter.errorsOnly) != SQLITE_OK) {
+        sqlite3_bind_int(stmt, 4, filter.errorsOnly) != SQLITE_OK ||
+        sqlite3_bind_int(stmt, 5, filter.allKinds) != SQLITE_OK) {
         failFromDb();
         return std::nullopt;
     }

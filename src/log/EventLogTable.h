@@ -52,11 +52,15 @@ public:
     // Error records this object has written since it was made: an unattended job's exit code
     // tells whether its chain wrote any.
     int errorRecordsWritten() const { return m_errorRecordsWritten; }
+    // Records this object could not write (a closed table, a full disk): each is a failure the
+    // event log itself does not show, so an unattended job counts them.
+    int recordsLost() const { return m_recordsLost; }
 
 private:
     bool fail(const QString& text);
     bool failFromDb();
     bool checkOpen();
+    bool insert(const LogRecord& record);
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_insert = nullptr;
@@ -64,6 +68,7 @@ private:
     QString m_openError;
     QString m_lastError;
     int m_errorRecordsWritten = 0;
+    int m_recordsLost = 0;
 };
 
 } // namespace tarnwick

@@ -221,6 +221,14 @@ bool SendInRun::ExtractPackage(const QString& packagePath, const QString& proces
         tarnwick::ExtractPackage(packagePath, processFolder, m_settings.packageSizeLimit);
     if (outcome.status == ExtractOutcome::Status::Extracted)
         return true;
+    if (outcome.status == ExtractOutcome::Status::NotAnArchive) {
+        // Under the station's Data In kind, so its log viewer shows why nothing was applied; the
+        // emptied Process folder then gives the four connection errors of any package without its
+        // databases.
+        logRun(m_processedStore, LogError, packagePath + QStringLiteral("\n\r") + outcome.error,
+               QStringLiteral("No archive: ") + QFileInfo(packagePath).fileName());
+        return true;
+    }
     m_log->AddLogRecord(ExtractLogStore, ExtractLogKind, LogError,
                         packagePath + QStringLiteral("\n\r") + outcome.error, ExtractDescription);
     return false;

@@ -83,8 +83,10 @@ public:
     static QStringList PackageNames(const QString& filesFolder);
     // Deletes every file of the folder; what is no file, or cannot be deleted, stays.
     static void ClearProcessFolder(const QString& folder);
-    // Unpacks the package into the Process folder; false (after the "ZipForge1" error record) when
-    // it is no archive or cannot be unpacked whole, in which case it is not applied.
+    // Unpacks the package into the Process folder. False (after the "ZipForge1" error record) when
+    // it cannot be unpacked whole, in which case it is not applied. A file that is no archive at
+    // all gets an error record under the station's Data In kind instead, and true: its package
+    // databases are then looked for and found missing, as for any package without them.
     bool ExtractPackage(const QString& packagePath, const QString& processFolder);
     // Points dbFromApp, dbFromSys, dbFromStk and dbFromHis at the store's Process folder and opens
     // them; gives how many opened.

@@ -2,6 +2,7 @@
 
 #include "base/AppContext.h"
 #include "base/ProfileFile.h"
+#include "base/ProgramValues.h"
 #include "data/DatabaseError.h"
 #include "data/PollingFolders.h"
 #include "transfer_ui/RegionSelection.h"

@@ -241,8 +241,10 @@ TEST_F(MainMenuTest, aPollingFolderThatCannotBeMadeIsShownAndTheLastStepsAreSkip
     auto window = open("[STORE]\nMAIN_STORE=N\n");
     window->show();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(m_messages.texts(),
-              QStringList{QStringLiteral("Cannot create ") + m_polling + QStringLiteral("/In/../x/Files")});
+    ASSERT_EQ(m_messages.texts().size(), 1);
+    EXPECT_TRUE(m_messages.texts().first().startsWith(QStringLiteral("Cannot create ") + m_polling +
+                                                      QStringLiteral("/In/../x/Files: the station code \"../x\"")))
+        << m_messages.texts().first().toStdString();
     EXPECT_FALSE(child<QWidget>(window.get(), "TabMainStore")->isVisible());
     EXPECT_FALSE(child<QWidget>(window.get(), "TabRemoteStore")->isVisible());
     EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("x"))));

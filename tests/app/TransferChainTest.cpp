@@ -265,13 +265,150 @@ TEST_P(ProgramJobTest, EndsByItselfWithTheJobsExitCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Jobs, ProgramJobTest,
-    ::testing::Values(ProgramJobCase{"upload_data_for_two_regions",
-                                     {q("-Jupload_data"), q("-RNORTH,EAST")},
-                                     true,
-                                     0,
-                                     {q("E1"), q("N1")}},
-                      ProgramJobCase{"unknown_job_word", {q("-Jsomething_else")}, true, 0, {}},
-                      ProgramJobCase{"unreachable_server", {q("-Jupload_data")}, false, 1, {}}),
+    ::testing::Values(
+        ProgramJobCase{"upload_data_for_two_regions", {q("-Jupload_data"), q("-RNORTH,EAST")}, true, 0,
+                       {q("E1"), q("N1")}},
+        ProgramJobCase{"unknown_job_word", {q("-Jsomething_else")}, true, 2, {}},
+        ProgramJobCase{"unreachable_server", {q("-Jupload_data")}, false, 1, {}}),
     [](const ::testing::TestParamInfo<ProgramJobCase>& info) { return std::string(info.param.name); });
+
+// What goes wrong before or beside the chain, as a task planner would meet it.
+enum class Fault {
+    None,
+    NoRegisterIni,        // Register.ini missing
+    NoDefaultStore,       // Register.ini without DEFAULT_STORE
+    UnfitStationCode,     // a station code that cannot be a folder: an error box at start-up
+    EventLogNotWritable,  // the month's event log cannot be opened: every record is lost
+    AllStationsFresh,     // every station exchanged today
+};
+
+struct ProgramStartCase
+{
+    const char* name;
+    QStringList arguments;
+    Fault fault;
+    // QT_QPA_PLATFORM for the program; "none" leaves it unset (no display at all). A platform that
+    // does not exist makes any QApplication with widgets fail, so it shows that none was made.
+    const char* platform;
+    int exitCode;
+    QStringList standardOutput; // texts the output holds
+    QStringList standardError;  // texts standard error holds
+    bool logsIn = true;         // whether the FTP server may have seen a login
+};
+
+class ProgramStartTest : public TransferChainTest, public ::testing::WithParamInterface<ProgramStartCase>
+{
+protected:
+    void prepare(Fault fault)
+    {
+        switch (fault) {
+        case Fault::None:
+            break;
+        case Fault::NoRegisterIni:
+            ASSERT_TRUE(QFile::remove(m_installation.filePath(q("Register.ini"))));
+            break;
+        case Fault::NoDefaultStore: {
+            QFile file(m_installation.filePath(q("Register.ini")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("[STORE]\nMAIN_STORE=Y\n");
+            break;
+        }
+        case Fault::UnfitStationCode:
+            execute("QDBStock", q("INSERT INTO POL_STATION (P_STORE, P_ACTIVE, P_STATUS) VALUES ('A/B', 'F', '0')"));
+            break;
+        case Fault::EventLogNotWritable: {
+            // The program logs in the month it runs in; a folder where its file belongs.
+            const QString folder = EventLogTable::MonthFolder(m_installation.startFolder(), QDate::currentDate());
+            QDir(folder).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(folder + q("/") + EventLogTable::FileName));
+            break;
+        }
+        case Fault::AllStationsFresh:
+            execute("QDBStock", q("UPDATE POL_STATION SET P_CONNECT = CURRENT_DATE"));
+            break;
+        }
+    }
+
+    struct Result
+    {
+        int exitCode = -1;
+        QString standardOutput;
+        QString standardError;
+    };
+
+    Result run(const QStringList& arguments, const char* platform)
+    {
+        dmDatabase& database = m_installation.database();
+        for (Connection* connection : {&database.QDBData(), &database.QDBStock(), &database.QDBStore(),
+                                       &database.QDBCtrLog()})
+            connection->close();
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(q("TARNWICK_HOME"), m_installation.startFolder());
+        environment.remove(q("DISPLAY"));
+        environment.remove(q("WAYLAND_DISPLAY"));
+        environment.remove(q("QT_QPA_PLATFORM"));
+        if (std::string(platform) != "none")
+            environment.insert(q("QT_QPA_PLATFORM"), q(platform));
+        program.setProcessEnvironment(environment);
+        program.start(q(TARNWICK_PROGRAM), arguments);
+        Result result;
+        EXPECT_TRUE(program.waitForFinished(120000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << program.readAllStandardError().toStdString();
+        result.exitCode = program.exitCode();
+        result.standardOutput = QString::fromLocal8Bit(program.readAllStandardOutput());
+        result.standardError = QString::fromLocal8Bit(program.readAllStandardError());
+        return result;
+    }
+};
+
+TEST_P(ProgramStartTest, EndsWithACodeThatNeverCallsAFailureSuccess)
+{
+    const ProgramStartCase& c = GetParam();
+    prepare(c.fault);
+
+    const Result result = run(c.arguments, c.platform);
+
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.standardError.toStdString();
+    for (const QString& text : c.standardOutput)
+        EXPECT_TRUE(result.standardOutput.contains(text)) << "no \"" << text.toStdString() << "\" in\n"
+                                                          << result.standardOutput.toStdString();
+    for (const QString& text : c.standardError)
+        EXPECT_TRUE(result.standardError.contains(text)) << "no \"" << text.toStdString() << "\" in\n"
+                                                         << result.standardError.toStdString();
+    if (!c.logsIn) {
+        EXPECT_EQ(m_server.loginCount(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ProgramStartTest,
+    ::testing::Values(
+        ProgramStartCase{"no_register_ini", {q("-Jupload_data")}, Fault::NoRegisterIni, "none", 2, {},
+                         {q("Register.ini is missing"), q("DEFAULT_STORE"), q("No job was run.")}, false},
+        ProgramStartCase{"no_default_store", {q("-Jupload_data")}, Fault::NoDefaultStore, "none", 2, {},
+                         {q("Register.ini gives no DEFAULT_STORE in section [STORE]")}, false},
+        ProgramStartCase{"error_box_at_start_up", {q("-Jupload_data"), q("-RNORTH")}, Fault::UnfitStationCode,
+                         "none", 2, {}, {q("/In/A/B/Files: the station code \"A/B\"")}},
+        ProgramStartCase{"event_log_not_writable", {q("-Jupload_data"), q("-RNORTH")}, Fault::EventLogNotWritable,
+                         "none", 2, {}, {q("Cannot open the event log")}},
+        ProgramStartCase{"unknown_word_without_display", {q("-Jupload_dta")}, Fault::None, "none", 2, {},
+                         {q("unknown job word \"upload_dta\""),
+                          q("upload_data, upload_sales, download_data, download_sales")}, false},
+        ProgramStartCase{"unknown_word_with_a_platform", {q("-Jdownload")}, Fault::None, "offscreen", 2, {},
+                         {q("unknown job word \"download\"")}, false},
+        ProgramStartCase{"help", {q("--help")}, Fault::None, "no_such_platform", 0,
+                         {q("upload_sales"), q("download_sales"), q("-R<region"), q("TARNWICK_HOME"),
+                          q("4  stopped by a signal")}, {}, false},
+        ProgramStartCase{"short_help", {q("-h")}, Fault::None, "no_such_platform", 0, {q("Exit codes:")}, {}, false},
+        ProgramStartCase{"version", {q("--version")}, Fault::None, "no_such_platform", 0, {q("tarnwick v10.1.40.0")},
+                         {}, false},
+        ProgramStartCase{"status_of_silent_stations", {q("--status")}, Fault::None, "no_such_platform", 1,
+                         {q("E1"), q("N1"), q("W1"), q("stale")}, {}, false},
+        ProgramStartCase{"status_all_fresh", {q("--status"), q("--json")}, Fault::AllStationsFresh,
+                         "no_such_platform", 0, {q("\"station\": \"N1\""), q("\"exitCode\": 0")}, {}, false},
+        ProgramStartCase{"status_without_register_ini", {q("--status")}, Fault::NoRegisterIni, "no_such_platform",
+                         2, {q("Register.ini is missing")}, {}, false}),
+    [](const ::testing::TestParamInfo<ProgramStartCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -192,7 +192,12 @@ TEST_F(DataModuleTest, withoutAPollingFolderNothingIsMadeAtTheRoot)
         module.MakePollingFolders(QStringLiteral("Select P_STORE From POL_STATION Order By P_STORE"));
         FAIL();
     } catch (const FolderError& error) {
-        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Cannot create /In/S001/Files"));
+        // The cause and the setting to change, not the folder it would have led to.
+        const QString text = QString::fromUtf8(error.what());
+        EXPECT_TRUE(text.startsWith(QStringLiteral("No polling folder is set: key POLLING_PATH in section [GENERAL] of ") +
+                                    m_start.filePath(QStringLiteral("Tarnwick.ini"))))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("/In/S001")));
     }
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/In/S001")));
 }
@@ -216,9 +221,10 @@ TEST_P(BadStationCode, failsThatStationAndMakesNothingOutsideThePollingFolder)
         module.MakePollingFolders(query);
         FAIL() << "made folders for " << GetParam();
     } catch (const FolderError& error) {
-        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Cannot create ") + m_polling +
-                                                       QStringLiteral("/In/") + code +
-                                                       QStringLiteral("/Files"));
+        const QString text = QString::fromUtf8(error.what());
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot create ") + m_polling + QStringLiteral("/In/") + code +
+                                    QStringLiteral("/Files: the station code \"") + code + QStringLiteral("\" (P_STORE")))
+            << text.toStdString();
     }
     EXPECT_TRUE(hasTree(QStringLiteral("A001")));
     EXPECT_FALSE(QFileInfo::exists(m_polling + QStringLiteral("/In/C001")));

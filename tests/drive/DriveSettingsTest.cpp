@@ -4,6 +4,7 @@
 
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
@@ -49,4 +50,19 @@ TEST(DriveSettingsTest, flagsAreOnOnlyForExactlyOne)
     EXPECT_TRUE(ftp.useTls);
     EXPECT_EQ(ftp.caFile, QStringLiteral("/etc/ca.pem"));
     EXPECT_EQ(settings.serverName, QStringLiteral("ftp.example.com:2121")); // records show it as written
+}
+
+// The end-of-day folders are made and the client's script is written from ReadStockEodPath: a
+// relative setting means the installation folder for both, whatever the current folder.
+TEST(DriveSettingsTest, relativePathsMeanTheInstallationFolder)
+{
+    TempFolder folder;
+    const QString path = folder.write(QStringLiteral("Tarnwick.ini"),
+                                      "[GENERAL]\nSTOCK_EOD_PATH=Stock_EOD\n[FTP]\nTLS_CA_FILE=certs/ca.pem\n");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QDir::tempPath());
+    const ProfileFile ini(path);
+    EXPECT_EQ(ReadStockEodPath(ini), folder.filePath(QStringLiteral("Stock_EOD")));
+    EXPECT_EQ(ReadDriveSettings(ini).caFile, folder.filePath(QStringLiteral("certs/ca.pem")));
+    QDir::setCurrent(before);
 }

@@ -379,26 +379,62 @@ TEST_F(SendInRunTest, theCopyInUpdatedStaysWhenThePackageIsGoneFromFiles)
     EXPECT_TRUE(regions().isEmpty());
 }
 
-TEST_F(SendInRunTest, aFileThatIsNoArchiveIsRecordedAndMovedWithoutRunningJobs)
+// A file in Files that is no archive (a note left there, a package cut short): the Data In log of
+// its station shows why nothing was applied, the package databases are looked for and missing, and
+// the file is moved on while the next package is applied.
+class NoArchiveTest : public SendInRunTest, public ::testing::WithParamInterface<const char*>
 {
-    QFile readme(inFiles(QStringLiteral("Readme.txt")));
-    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
-    readme.write("not a package");
-    readme.close();
+};
+
+TEST_P(NoArchiveTest, isRecordedUnderTheStationsDataInKindAndMoved)
+{
+    const QString name = QString::fromUtf8(GetParam());
+    const QString testData = QStringLiteral(TARNWICK_TEST_DATA_DIR "/sendin/") + name;
+    if (QFileInfo::exists(testData)) {
+        ASSERT_TRUE(QFile::copy(testData, inFiles(name)));
+    } else {
+        QFile note(inFiles(name));
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        note.write("not a package");
+        note.close();
+    }
     regionPackage(QStringLiteral("N1"))->write(inFiles(QStringLiteral("R-140305-K01.#CG")));
 
     run();
 
-    ASSERT_EQ(errors().size(), 1);
-    const RecordingLogService::Entry error = errors().first();
-    EXPECT_EQ(error.store, QStringLiteral("----"));
-    EXPECT_EQ(error.logKind, QStringLiteral("ZipForge1"));
-    EXPECT_EQ(error.description, QStringLiteral("ExtractFileTo"));
-    EXPECT_TRUE(error.message.startsWith(inFiles(QStringLiteral("Readme.txt")) + QStringLiteral("\n\r")));
+    const QString process = folder(QStringLiteral("HQ"), QStringLiteral("Process"));
+    QStringList expected{QStringLiteral("+ Extract ") + name, QStringLiteral("No archive: ") + name};
+    for (const char* member : {"application", "system", "stock", "history"})
+        expected << QStringLiteral("Connecting %1 database").arg(QString::fromUtf8(member)) << QString();
+    const QStringList all = descriptions();
+    const qsizetype first = all.indexOf(expected.first());
+    ASSERT_GE(first, 0) << all.join(QStringLiteral("\n")).toStdString();
+    QStringList seen = all.mid(first, expected.size());
+    ASSERT_EQ(seen.size(), expected.size());
+    for (int i = 3; i < expected.size(); i += 2) {
+        EXPECT_TRUE(seen.at(i).startsWith(QStringLiteral("Connecting ") + process + QStringLiteral("/Zero")))
+            << seen.at(i).toStdString();
+        seen[i].clear();
+    }
+    EXPECT_EQ(seen, expected);
+
+    // Every error record of the file is the station's and a Data In record: none under "ZipForge1".
+    const QList<RecordingLogService::Entry> found = errors();
+    ASSERT_EQ(found.size(), 5);
+    for (const RecordingLogService::Entry& error : found) {
+        EXPECT_EQ(error.store, QStringLiteral("HQ"));
+        EXPECT_EQ(error.logKind, LogKindDataIn);
+    }
+    EXPECT_TRUE(found.first().message.startsWith(inFiles(name) + QStringLiteral("\n\r")));
     EXPECT_EQ(regions(), QStringList{QStringLiteral("N1")}); // the next package is applied
-    EXPECT_EQ(files(QStringLiteral("Updated")),
-              (QStringList{QStringLiteral("R-140305-K01.#CG"), QStringLiteral("Readme.txt")}));
+    QStringList updated = files(QStringLiteral("Updated"));
+    updated.sort();
+    QStringList both{QStringLiteral("R-140305-K01.#CG"), name};
+    both.sort();
+    EXPECT_EQ(updated, both);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, NoArchiveTest, ::testing::Values("Readme.txt", "truncated.#CG"));
 
 // Hand-made packages that must not be unpacked: each gives the archive error record, is moved to
 // Updated, runs no job and writes nothing outside the Process folder.
@@ -430,7 +466,7 @@ TEST_P(HostilePackageTest, isRecordedAndNotApplied)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostilePackageTest,
-                         ::testing::Values("zip-slip.#CG", "inflates-past-size.#CG", "truncated.#CG"));
+                         ::testing::Values("zip-slip.#CG", "inflates-past-size.#CG"));
 
 // Adds an entry to a finished package, as a forged package would carry it.
 void addEntry(const QString& package, const char* name, const QByteArray& contents)
