@@ -1,6 +1,6 @@
 #include "drive/DownloadRun.h"
 
-#include "app/ProgramValues.h"
+#include "base/ProgramValues.h"
 #include "drive/DriveSession.h"
 #include "drive/ListingLine.h"
 #include "drive/StationConnect.h"

@@ -1,6 +1,6 @@
 #include "drive/UploadRun.h"
 
-#include "app/ProgramValues.h"
+#include "base/ProgramValues.h"
 #include "drive/DriveSession.h"
 #include "drive/StationConnect.h"
 #include "log/LogService.h"

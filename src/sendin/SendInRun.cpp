@@ -1,8 +1,8 @@
 #include "sendin/SendInRun.h"
 
-#include "app/Clock.h"
-#include "app/ProgramValues.h"
-#include "app/StringUtils.h"
+#include "base/Clock.h"
+#include "base/ProgramValues.h"
+#include "base/StringUtils.h"
 #include "data/DatabaseError.h"
 #include "data/FolderError.h"
 #include "data/PollingFolders.h"

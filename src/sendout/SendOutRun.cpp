@@ -1,6 +1,6 @@
 #include "sendout/SendOutRun.h"
 
-#include "app/AppContext.h"
+#include "base/AppContext.h"
 #include "data/DatabaseError.h"
 #include "data/PollingFolders.h"
 #include "data/Table.h"
