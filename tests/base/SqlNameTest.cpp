@@ -1,11 +1,8 @@
 #include "base/SqlName.h"
 
-#include "SendOutTestContext.h"
-
 #include <gtest/gtest.h>
 
 using namespace tarnwick;
-using namespace tarnwick::test;
 
 namespace {
 
