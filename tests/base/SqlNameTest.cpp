@@ -6,6 +6,11 @@ using namespace tarnwick;
 
 namespace {
 
+QString s(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
 struct NameCase
 {
     const char* name;
