@@ -31,6 +31,7 @@ public:
     void storeStarted(int number, int count, const QString& store) override
     {
         m_dialog.m_lblStore->setText(QStringLiteral("Store %1 of %2: %3").arg(number).arg(count).arg(store));
+        m_dialog.m_lblStation->clear(); // it named the previous store's package
         m_dialog.m_lblPackage->clear();
         m_dialog.m_lblJob->clear();
     }
@@ -149,6 +150,7 @@ void dlgProcessIn::StartClick()
         return;
     }
     m_running = false;
+    clearProgress();
     m_cancel->setEnabled(true);
     m_cancel->setFocus();
     delete m_logWindow;
@@ -158,6 +160,13 @@ void dlgProcessIn::StartClick()
     } catch (const std::exception& error) {
         m_context.messages.error(QString::fromUtf8(error.what()));
     }
+}
+
+void dlgProcessIn::clearProgress()
+{
+    // Lines left from the last store and package would read as a run still going on.
+    for (QLabel* line : {m_lblStation, m_lblStore, m_lblPackage, m_lblJob})
+        line->clear();
 }
 
 void dlgProcessIn::CancelClick()

@@ -54,6 +54,7 @@ private:
 
     void FormCreate();
     void closeByUser();
+    void clearProgress();
 
     AppContext& m_context;
     std::unique_ptr<SendInRun> m_run;

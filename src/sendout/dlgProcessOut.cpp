@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarnwick {
 
 namespace {
@@ -187,9 +189,12 @@ void dlgProcessOut::closeEvent(QCloseEvent* event)
 
 void dlgProcessOut::showProgress(const SendOutProgress& progress)
 {
+    // Counted among the ticked stations, which are the ones the run works on; a tick changed during
+    // the run counts from then on.
+    const int number = m_stores->tickedCountUpTo(progress.row);
     QString text = QStringLiteral("Store %1 of %2: %3")
-                       .arg(progress.row + 1)
-                       .arg(progress.rowCount)
+                       .arg(number)
+                       .arg(std::max(number, m_stores->tickedCount()))
                        .arg(progress.station);
     if (!progress.job.isEmpty())
         text += QStringLiteral(" - ") + progress.job;

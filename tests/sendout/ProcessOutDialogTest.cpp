@@ -157,7 +157,8 @@ TEST_F(ProcessOutDialogTest, startRunsOnceAndTheListThenShowsTheStationsThatSend
     EXPECT_TRUE(seenRunning);
     EXPECT_FALSE(cancelEnabled);
     EXPECT_TRUE(logWindowShown);
-    EXPECT_TRUE(progress.startsWith(q("Store 1 of 2: S001"))) << progress.toStdString();
+    // Counted among the ticked stations: S002 is in the list but not ticked.
+    EXPECT_TRUE(progress.startsWith(q("Store 1 of 1: S001"))) << progress.toStdString();
     EXPECT_TRUE(QFileInfo::exists(package()));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->running());
