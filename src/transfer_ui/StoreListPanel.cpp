@@ -310,8 +310,9 @@ void StoreListPanel::toggleDetails()
 void StoreListPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // After the dialog's own show, which places it over its parent only while nothing has moved it.
     if (!event->spontaneous())
-        fitDialogIntoScreen();
+        QMetaObject::invokeMethod(this, &StoreListPanel::fitDialogIntoScreen, Qt::QueuedConnection);
 }
 
 void StoreListPanel::relayout()
@@ -337,8 +338,9 @@ void StoreListPanel::fitDialogIntoScreen()
         m_list->setFixedWidth(std::max(MinimumListWidth, m_list->maximumWidth() - excess));
         relayout();
     }
-    // Closing the panels gives the dialog back the width it had before they opened.
-    const int wanted = detailsShown() || m_widthWithoutDetails == 0 ? dialog->width() : m_widthWithoutDetails;
+    // The panels take their width from the list, not from the screen: the dialog keeps the width it
+    // had before they opened, and grows only as far as they need.
+    const int wanted = m_widthWithoutDetails == 0 ? dialog->width() : m_widthWithoutDetails;
     const int width = std::min(std::max(wanted, dialog->minimumSizeHint().width()), area.width());
     dialog->resize(width, std::min(dialog->height(), area.height()));
     dialog->move(PositionInside(dialog->frameGeometry(), area));

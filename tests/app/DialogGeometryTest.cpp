@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -105,6 +106,8 @@ TEST_P(DialogGeometryTest, staysInsideTheScreenWithTheFilePanelsOpenAndClosed)
     auto* right = dialog->findChild<QListWidget*>(QStringLiteral("FileListBox2"));
     ASSERT_TRUE(right->isVisible());
     EXPECT_EQ(outside(*dialog).toStdString(), "");
+    // The list gives its width to the panels: the dialog grows no more than they need.
+    EXPECT_EQ(dialog->width(), std::max(closedWidth, dialog->minimumSizeHint().width()));
     // The panels are there to be read: each gets a useful width, and the list keeps some.
     EXPECT_GE(right->width(), 120);
     EXPECT_GE(dialog->findChild<QTreeWidget*>(QStringLiteral("ListViewStore"))->width(), 240);
