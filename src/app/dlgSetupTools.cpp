@@ -246,6 +246,8 @@ void dlgSetupTools::setControlValue(const SetupKey& key, const QString& value)
     switch (key.kind) {
     case SetupKind::Text:
         static_cast<QLineEdit*>(control)->setText(value);
+        // A long list (the excluded fields) shows its start, not its tail.
+        static_cast<QLineEdit*>(control)->setCursorPosition(0);
         return;
     case SetupKind::YesNo:
     case SetupKind::OneZero:

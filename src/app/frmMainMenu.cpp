@@ -1,6 +1,8 @@
 #include "app/frmMainMenu.h"
 
 #include "app/WindowChain.h"
+#include "chrome/CloseImage.h"
+#include "chrome/WindowDrag.h"
 #include "app/dlgSetupTools.h"
 #include "chrome/WindowDrag.h"
 #include "data/dmDatabase.h"
@@ -106,7 +108,7 @@ void frmMainMenu::buildWindow()
 
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("ImageButtonClose"));
-    m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    m_close->setIcon(CloseImage());
     m_close->setAutoRaise(true);
     m_close->setGeometry(ClientWidth - TitleHeight, 0, TitleHeight, TitleHeight);
     connect(m_close, &QToolButton::clicked, this, [this] { ImageButtonCloseClick(Caller::User); });
@@ -347,10 +349,15 @@ bool frmMainMenu::eventFilter(QObject* watched, QEvent* event)
         QFrame* row = m_menuRows.at(i);
         if (watched != row && watched->parent() != row)
             continue;
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
             highlightRow(i);
-        else if (event->type() == QEvent::MouseButtonRelease && i > 0)
-            Panel0x2Click(static_cast<MenuRow>(i));
+        } else if (event->type() == QEvent::MouseButtonRelease && i > 0) {
+            // The caption passes a release it does not take on to its row; taken here, the click
+            // acts once whether it landed on the caption or on the row's margin.
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                Panel0x2Click(static_cast<MenuRow>(i));
+            return true;
+        }
         break;
     }
     return QWidget::eventFilter(watched, event);

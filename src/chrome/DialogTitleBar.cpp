@@ -1,11 +1,12 @@
 #include "chrome/DialogTitleBar.h"
 
+#include "chrome/CloseImage.h"
+#include "chrome/WindowEdge.h"
 #include "chrome/WindowDrag.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QToolButton>
 
 namespace tarnwick {
@@ -23,7 +24,10 @@ DialogTitleBar AddDialogTitleBar(QDialog* dialog, QVBoxLayout* layout, std::func
     MakeWindowDraggableBy(bar.title);
     bar.close = new QToolButton(dialog);
     bar.close->setObjectName(QStringLiteral("ImageButtonClose"));
-    bar.close->setIcon(dialog->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    bar.close->setIcon(CloseImage());
+    bar.close->setAutoRaise(true);
+    bar.close->setStyleSheet(QStringLiteral("QToolButton { background: #004080; border: none; padding: 4px; } "
+                                            "QToolButton:hover { background: #c00000; }"));
     if (onClose)
         QObject::connect(bar.close, &QToolButton::clicked, dialog, std::move(onClose));
     else
@@ -31,6 +35,7 @@ DialogTitleBar AddDialogTitleBar(QDialog* dialog, QVBoxLayout* layout, std::func
     row->addWidget(bar.title, 1);
     row->addWidget(bar.close);
     layout->addLayout(row);
+    AddWindowEdge(dialog);
     return bar;
 }
 

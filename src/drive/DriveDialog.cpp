@@ -25,7 +25,9 @@ DriveDialog::DriveDialog(AppContext& context, std::unique_ptr<DriveRun> run, Tra
     panelLayout->setContentsMargins(0, 0, 0, 0);
     m_stockEodButton = new QPushButton(QStringLiteral("Stock EOD"), m_stockEodPanel);
     m_stockEodButton->setObjectName(QStringLiteral("btnStockEod"));
-    m_stockEodButton->setStyleSheet(QStringLiteral("background: #FF8000; color: white; font-weight: bold;"));
+    // Drawn flat by the style sheet, so the orange stays as given and the black caption reads on it.
+    m_stockEodButton->setStyleSheet(QStringLiteral("QPushButton { background: #FF8000; color: black; font-weight: bold; "
+                                                   "border: 1px solid #804000; border-radius: 3px; padding: 3px 10px; }"));
     m_stockEodDate = new QDateEdit(m_stockEodPanel);
     m_stockEodDate->setObjectName(QStringLiteral("dtStockEod"));
     m_stockEodDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

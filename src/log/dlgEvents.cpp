@@ -1,11 +1,17 @@
 #include "log/dlgEvents.h"
 
 #include "base/Clock.h"
+#include "chrome/CloseImage.h"
+#include "chrome/WindowEdge.h"
 #include "base/MessageService.h"
 #include "log/EventLogModel.h"
 #include "log/EventLogTable.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QPalette>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,7 +19,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tarnwick {
@@ -22,6 +30,13 @@ namespace {
 const QString WindowColour = QStringLiteral("#004080");
 const QString PickerFormat = QStringLiteral("dd/MM/yyyy");
 constexpr int CellPadding = 8;
+// The widest text a column shows, in the grid's own font: the date in full, else digits.
+QString widestText(int column)
+{
+    if (column == EventLogModel::DateColumn)
+        return QStringLiteral("00/00/0000");
+    return QString(EventLogModel::columnWidthChars(column), QLatin1Char('0'));
+}
 } // namespace
 
 dlgEvents::dlgEvents(EventLogTable& table, const Clock& clock, MessageService& messages, QWidget* parent)
@@ -37,10 +52,25 @@ dlgEvents::~dlgEvents() = default;
 void dlgEvents::buildWindow()
 {
     setObjectName(QStringLiteral("dlgEvents"));
+    // Borderless and without a drag handle: the viewer stays where it opens.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     resize(800, 560);
     setStyleSheet(QStringLiteral("QDialog#dlgEvents { background: %1; } "
-                                 "QDialog#dlgEvents > QLabel, QDialog#dlgEvents QCheckBox { color: white; }")
+                                 "QDialog#dlgEvents > QLabel { color: white; }")
                       .arg(WindowColour));
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("lblTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setStyleSheet(QStringLiteral("font: bold 10pt \"Verdana\"; padding: 4px;"));
+    auto* close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("ImageButtonClose"));
+    close->setIcon(CloseImage());
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(m_title, 1);
+    titleRow->addWidget(close);
 
     auto* fromCaption = new QLabel(QStringLiteral("Date From :"), this);
     m_dateFrom = new QDateEdit(this);
@@ -60,6 +90,10 @@ void dlgEvents::buildWindow()
 
     m_errorsOnly = new QCheckBox(QStringLiteral("Display error notifications"), this);
     m_errorsOnly->setObjectName(QStringLiteral("chkErrors"));
+    // Only the caption is white: a style-sheet colour would also turn the tick white on its white box.
+    QPalette captionPalette = m_errorsOnly->palette();
+    captionPalette.setColor(QPalette::WindowText, Qt::white);
+    m_errorsOnly->setPalette(captionPalette);
     connect(m_errorsOnly, &QCheckBox::clicked, this, &dlgEvents::applyFilter);
 
     m_clearLog = new QPushButton(QStringLiteral("[Clear log]"), this);
@@ -67,7 +101,7 @@ void dlgEvents::buildWindow()
     m_clearLog->setFlat(true);
     m_clearLog->setCursor(Qt::PointingHandCursor);
     m_clearLog->setStyleSheet(
-        QStringLiteral("QPushButton { color: red; border: none; background: transparent; "
+        QStringLiteral("QPushButton { color: #FF9999; border: none; background: transparent; "
                        "font-weight: bold; }"));
     connect(m_clearLog, &QPushButton::clicked, this, &dlgEvents::clearLog);
 
@@ -91,9 +125,12 @@ void dlgEvents::buildWindow()
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->verticalHeader()->setVisible(false);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
-    const int charWidth = m_grid->fontMetrics().averageCharWidth();
-    for (int column = 0; column < EventLogModel::ColumnCount; ++column)
-        m_grid->setColumnWidth(column, EventLogModel::columnWidthChars(column) * charWidth + CellPadding);
+    const QFontMetrics metrics(m_grid->font());
+    const int margins = 2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1);
+    for (int column = 0; column < EventLogModel::ColumnCount; ++column) {
+        const int width = metrics.horizontalAdvance(widestText(column)) + margins + CellPadding;
+        m_grid->setColumnWidth(column, std::max(width, m_grid->horizontalHeader()->sectionSizeHint(column)));
+    }
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &dlgEvents::showMessageOf);
 
     auto* messageCaption = new QLabel(QStringLiteral("Transmission Message"), this);
@@ -105,10 +142,12 @@ void dlgEvents::buildWindow()
         QStringLiteral("QPlainTextEdit { color: yellow; background: %1; }").arg(WindowColour));
 
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(titleRow);
     layout->addLayout(filterRow);
     layout->addWidget(m_grid, 1);
     layout->addWidget(messageCaption);
     layout->addWidget(m_message);
+    AddWindowEdge(this);
 }
 
 int dlgEvents::ShowEventLog(const QString& logKind)
@@ -121,6 +160,7 @@ void dlgEvents::setLogKind(const QString& logKind)
 {
     m_logKind = logKind;
     setWindowTitle(QStringLiteral("[Tarnwick] - [") + logKind + QStringLiteral(" log ]"));
+    m_title->setText(windowTitle());
     applyFilter();
 }
 
@@ -139,8 +179,11 @@ void dlgEvents::applyFilter()
         return;
     }
     m_model->setRecords(std::move(*records));
-    if (m_model->rowCount() > 0)
-        m_grid->setCurrentIndex(m_model->index(0, 0));
+    // The latest record, the one a clerk looks for after a run, is the current one and in view.
+    if (m_model->rowCount() > 0) {
+        m_grid->setCurrentIndex(m_model->index(m_model->rowCount() - 1, 0));
+        m_grid->scrollToBottom();
+    }
     else
         showMessageOf({});
 }

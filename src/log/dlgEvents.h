@@ -57,6 +57,7 @@ private:
     QPushButton* m_clearLog = nullptr;
     QTableView* m_grid = nullptr;
     QPlainTextEdit* m_message = nullptr;
+    QLabel* m_title = nullptr;
 };
 
 // The "Log" button of a transfer dialog: creates the viewer, shows it modally for `logKind`, frees it.

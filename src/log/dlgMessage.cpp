@@ -1,6 +1,11 @@
 #include "log/dlgMessage.h"
 
-#include <QStyle>
+#include "chrome/CloseImage.h"
+#include "chrome/WindowEdge.h"
+#include "base/WindowPlacement.h"
+
+#include <QLabel>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
@@ -22,9 +27,18 @@ dlgMessage::dlgMessage(EventLogTable& table, const Clock& clock, MessageService&
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("QWidget#dlgMessage { background: %1; }").arg(WindowColour));
 
+    // Titled after the run's dialog, so that a clerk can tell whose log it is.
+    const QString owner = parent != nullptr ? parent->window()->windowTitle() : QString();
+    setWindowTitle(owner.isEmpty() ? QStringLiteral("Log") : owner + QStringLiteral(" - Log"));
+    m_title = new QLabel(windowTitle(), this);
+    m_title->setObjectName(QStringLiteral("lblTitle"));
+    m_title->setGeometry(0, 0, WindowWidth - TitleHeight, TitleHeight);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setStyleSheet(QStringLiteral("color: white; font: bold 10pt \"Verdana\";"));
+
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("ImageButtonClose"));
-    m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    m_close->setIcon(CloseImage());
     m_close->setAutoRaise(true);
     m_close->setGeometry(WindowWidth - TitleHeight, 0, TitleHeight, TitleHeight);
     // Hidden, not freed: the run keeps writing to it and the next record shows it again.
@@ -36,6 +50,7 @@ dlgMessage::dlgMessage(EventLogTable& table, const Clock& clock, MessageService&
     m_text->setAcceptRichText(false);
     m_text->setLineWrapMode(QTextEdit::NoWrap);
     m_text->setGeometry(Margin, TitleHeight, WindowWidth - 2 * Margin, WindowHeight - TitleHeight - Margin);
+    AddWindowEdge(this);
 }
 
 dlgMessage::~dlgMessage() = default;
@@ -47,10 +62,22 @@ void dlgMessage::AddLogRecord(const QString& store, const QString& logKind, int 
     appendLine(ScreenLine(moment.time(), store, logKind, errorFlag, description));
     m_writer.writeRecord(moment, store, logKind, errorFlag, message, description);
     update();
+    if (!m_placed)
+        placeBesideOwner();
     show();
     raise();
     m_text->setFocus();
     m_text->ensureCursorVisible();
+}
+
+void dlgMessage::placeBesideOwner()
+{
+    m_placed = true;
+    QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
+    if (owner == nullptr || screen == nullptr)
+        return;
+    move(PositionBeside(owner->frameGeometry(), frameGeometry().size(), screen->availableGeometry()));
 }
 
 void dlgMessage::ClearLogText()

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QTextEdit;
 class QToolButton;
 
@@ -36,9 +37,13 @@ public:
 
 private:
     void appendLine(const QString& line);
+    // Puts the window beside its run's dialog, inside the screen, the first time it shows.
+    void placeBesideOwner();
 
     EventLogWriter m_writer;
+    QLabel* m_title = nullptr;
     QToolButton* m_close = nullptr;
+    bool m_placed = false;
     QTextEdit* m_text = nullptr;
 };
 

@@ -56,6 +56,9 @@ void dlgSelectStore::FormCreate()
     } catch (const std::exception& error) {
         m_context.messages.error(QString::fromUtf8(error.what()));
     }
+    // Every column as wide as its widest text; the last one takes what is left.
+    for (int column = 0; column + 1 < m_list->columnCount(); ++column)
+        m_list->resizeColumnToContents(column);
 }
 
 QString dlgSelectStore::selectStore()

@@ -34,6 +34,7 @@ dlgStoreOptions::dlgStoreOptions(AppContext& context, QWidget* parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->header()->setStretchLastSection(true);
     layout->addWidget(m_list, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -96,6 +97,9 @@ void dlgStoreOptions::RefreshList()
     } catch (const std::exception& error) {
         showError(error);
     }
+    // Every column as wide as its widest text; the last one takes what is left.
+    for (int column = 0; column + 1 < m_list->columnCount(); ++column)
+        m_list->resizeColumnToContents(column);
     if (!selected.isEmpty())
         selectStation(selected);
 }

@@ -66,6 +66,8 @@ QLineEdit* readOnlyField(QWidget* parent, const QString& name)
     auto* field = new QLineEdit(parent);
     field->setObjectName(name);
     field->setReadOnly(true);
+    // Greyed like a disabled field, yet its text can still be selected and copied.
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: #e4e4e4; color: #303030; border: 1px solid #b8b8b8; }"));
     return field;
 }
 

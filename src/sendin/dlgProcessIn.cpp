@@ -66,6 +66,7 @@ void dlgProcessIn::FormCreate()
 void dlgProcessIn::stationStarted(int number, int count, const QString& station)
 {
     m_lblStore->setText(QStringLiteral("Store %1 of %2: %3").arg(number).arg(count).arg(station));
+    m_lblStation->clear(); // it named the previous store's package
     m_lblPackage->clear();
     m_lblJob->clear();
 }
@@ -80,6 +81,13 @@ void dlgProcessIn::packageStarted(const QString& station, const QString& package
 void dlgProcessIn::stepStarted(const QString& text)
 {
     m_lblJob->setText(text);
+}
+
+void dlgProcessIn::afterRun()
+{
+    // Lines left from the last store and package would read as a run still going on.
+    for (QLabel* line : {m_lblStation, m_lblStore, m_lblPackage, m_lblJob})
+        line->clear();
 }
 
 } // namespace tarnwick

@@ -37,6 +37,7 @@ protected:
     void stationStarted(int number, int count, const QString& station) override;
     void packageStarted(const QString& station, const QString& package, int number, int count) override;
     void stepStarted(const QString& text) override;
+    void afterRun() override;
 
 private:
     void FormCreate();

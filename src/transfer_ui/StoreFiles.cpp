@@ -49,7 +49,8 @@ QStringList FolderFileNames(const QString& folder)
 {
     if (folder.isEmpty())
         return {};
-    return QDir(folder).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
+    // Hidden files and links count too: the panels show everything a clerk may need to move.
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
 }
 
 bool MoveFileReplacing(const QString& folder, const QString& name, const QString& targetFolder)
@@ -59,19 +60,21 @@ bool MoveFileReplacing(const QString& folder, const QString& name, const QString
     const fs::path source = FileSystemPath(folder + QLatin1Char('/') + name);
     const fs::path target = FileSystemPath(targetFolder + QLatin1Char('/') + name);
     std::error_code error;
-    if (!fs::is_regular_file(fs::symlink_status(source, error)) ||
-        !fs::is_directory(FileSystemPath(targetFolder), error))
+    // A link moves as the link itself; what it points to stays where it is.
+    const fs::file_status sourceStatus = fs::symlink_status(source, error);
+    const bool link = fs::is_symlink(sourceStatus);
+    if ((!fs::is_regular_file(sourceStatus) && !link) || !fs::is_directory(FileSystemPath(targetFolder), error))
         return false;
     if (fs::equivalent(source, target, error))
         return false;
     const fs::file_status existing = fs::symlink_status(target, error);
-    if (fs::exists(existing) && !fs::is_regular_file(existing))
+    if (fs::exists(existing) && !fs::is_regular_file(existing) && !fs::is_symlink(existing))
         return false;
     // A rename replaces an existing file in one step, so the old one is never lost to a failed move.
     fs::rename(source, target, error);
     if (!error)
         return true;
-    if (error == std::errc::cross_device_link)
+    if (error == std::errc::cross_device_link && !link)
         return MoveAcrossFileSystems(source, target);
     return false;
 }

@@ -3,6 +3,7 @@
 #include "base/AppContext.h"
 #include "base/ProfileFile.h"
 #include "base/ProgramValues.h"
+#include "base/WindowPlacement.h"
 #include "data/DatabaseError.h"
 #include "data/PollingFolders.h"
 #include "transfer_ui/RegionSelection.h"
@@ -18,8 +19,13 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarnwick {
 
@@ -109,6 +115,12 @@ QWidget* StoreListPanel::buildDetails()
     m_left->setObjectName(QStringLiteral("FileListBox1"));
     m_right = new StoreFilePanel(details);
     m_right->setObjectName(QStringLiteral("FileListBox2"));
+    // Wide enough for a package name beside its scroll bar: the list gives up width for that.
+    for (StoreFilePanel* panel : {m_left, m_right}) {
+        panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(QStringLiteral("M-000000-S000.#CG")) +
+                               2 * panel->frameWidth() +
+                               panel->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panel));
+    }
     m_left->setPartner(m_right);
     m_right->setPartner(m_left);
     connect(m_left, &StoreFilePanel::fileDropped, this, &StoreListPanel::ShowStoreFiles);
@@ -289,8 +301,50 @@ void StoreListPanel::setAllTicked(bool ticked)
 void StoreListPanel::toggleDetails()
 {
     const bool show = m_details->isHidden();
+    if (show)
+        m_widthWithoutDetails = window()->width();
     m_details->setVisible(show);
     m_list->setFixedWidth(show ? NarrowListWidth : WideListWidth);
+    fitDialogIntoScreen();
+}
+
+void StoreListPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // After the dialog's own show, which places it over its parent only while nothing has moved it.
+    if (!event->spontaneous())
+        QMetaObject::invokeMethod(this, &StoreListPanel::fitDialogIntoScreen, Qt::QueuedConnection);
+}
+
+void StoreListPanel::relayout()
+{
+    // A fixed width changed just now reaches the dialog's minimum only through both layouts.
+    layout()->invalidate();
+    layout()->activate();
+    window()->layout()->invalidate();
+    window()->layout()->activate();
+}
+
+void StoreListPanel::fitDialogIntoScreen()
+{
+    QWidget* dialog = window();
+    QScreen* screen = dialog->screen();
+    if (dialog == this || screen == nullptr || dialog->layout() == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The list gives up width before the dialog grows past the screen.
+    relayout();
+    const int excess = dialog->minimumSizeHint().width() - area.width();
+    if (excess > 0) {
+        m_list->setFixedWidth(std::max(MinimumListWidth, m_list->maximumWidth() - excess));
+        relayout();
+    }
+    // The panels take their width from the list, not from the screen: the dialog keeps the width it
+    // had before they opened, and grows only as far as they need.
+    const int wanted = m_widthWithoutDetails == 0 ? dialog->width() : m_widthWithoutDetails;
+    const int width = std::min(std::max(wanted, dialog->minimumSizeHint().width()), area.width());
+    dialog->resize(width, std::min(dialog->height(), area.height()));
+    dialog->move(PositionInside(dialog->frameGeometry(), area));
 }
 
 bool StoreListPanel::detailsShown() const
@@ -323,8 +377,13 @@ void StoreListPanel::setStationFilter(const QString& filter)
 
 int StoreListPanel::tickedCount() const
 {
+    return tickedCountUpTo(storeCount() - 1);
+}
+
+int StoreListPanel::tickedCountUpTo(int last) const
+{
     int ticked = 0;
-    for (int row = 0; row < storeCount(); ++row) {
+    for (int row = 0; row <= last && row < storeCount(); ++row) {
         if (isTicked(row))
             ++ticked;
     }

@@ -54,6 +54,8 @@ class StoreListPanel final : public QWidget, public StoreRows
 public:
     static constexpr int NarrowListWidth = 465;
     static constexpr int WideListWidth = 777;
+    // What the list keeps when a small screen takes width from it.
+    static constexpr int MinimumListWidth = 240;
 
     // `context.database` must be set; the panel reads through it but opens nothing yet.
     StoreListPanel(AppContext& context, TransferDialogKind kind, QWidget* parent = nullptr);
@@ -89,6 +91,8 @@ public:
     void setStationFilter(const QString& filter);
 
     int tickedCount() const;
+    // How many of the rows up to and including `row` are ticked.
+    int tickedCountUpTo(int row) const;
     void setTicked(int row, bool ticked);
     // The row of the selected station; -1 when none is.
     int selectedRow() const;
@@ -126,7 +130,14 @@ public:
     // Selects the row and points the file panels at its folders.
     void selectStore(int row) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Keeps the dialog that holds the panel inside its screen's available area: the list narrows
+    // first, then the dialog moves back inside.
+    void fitDialogIntoScreen();
+    void relayout();
     void buildList();
     QWidget* buildDetails();
     void buildButtons();
@@ -151,6 +162,7 @@ private:
     QPushButton* m_region = nullptr;
     QPushButton* m_detailsButton = nullptr;
     QHBoxLayout* m_buttonRow = nullptr;
+    int m_widthWithoutDetails = 0; // the dialog's width before the panels opened
 };
 
 } // namespace tarnwick

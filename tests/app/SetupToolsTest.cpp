@@ -4,6 +4,7 @@
 #include "support/ScriptedMessageService.h"
 #include "support/TempFolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -181,3 +182,18 @@ TEST_F(SetupToolsTest, thePageListChoosesThePage)
 }
 
 } // namespace
+
+// A list longer than its box shows its beginning, where a clerk starts reading.
+TEST_F(SetupToolsTest, aLongExcludedFieldListShowsItsStart)
+{
+    auto dialog = open("[STORE]\nMAIN_STORE=Y\n");
+    dialog->show();
+    child<QListWidget>(dialog.get(), QStringLiteral("lstPages"))->setCurrentRow(3); // "Data In"
+    QApplication::processEvents();
+    auto* fields = child<QLineEdit>(dialog.get(), QStringLiteral("edtEXCLUDE_PLU_FIELD"));
+    ASSERT_TRUE(fields->isVisible());
+    ASSERT_GT(fields->fontMetrics().horizontalAdvance(fields->text()), fields->width());
+    EXPECT_EQ(fields->cursorPosition(), 0);
+    for (auto* edit : dialog->findChildren<QLineEdit*>())
+        EXPECT_EQ(edit->cursorPosition(), 0) << edit->objectName().toStdString();
+}

@@ -8,6 +8,7 @@
 
 #include "DriveTestSupport.h"
 
+#include "support/DrawnColours.h"
 #include "support/TestInstallation.h"
 
 #include <QDir>
@@ -264,3 +265,16 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"downloadSwitchedOff", false, true, false, false, false},
                       PanelCase{"downloadAtARemoteStore", false, false, true, false, false}),
     [](const ::testing::TestParamInfo<PanelCase>& info) { return std::string(info.param.name); });
+
+// The orange "Stock EOD" button keeps its colour; its caption must be readable on it.
+TEST_F(RemoteStoreDialogTest, theStockEodCaptionStandsOutFromItsButton)
+{
+    enableStockEod();
+    open<dlgUpload>();
+    auto* button = child<QPushButton>("btnStockEod");
+    ASSERT_TRUE(button->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+    const DrawnColours colours = MeasureColours(DrawnImage(button));
+    EXPECT_GE(colours.contrast(), 4.5) << colours.strongest.name().toStdString() << " on "
+                                       << colours.background.name().toStdString();
+}

@@ -5,6 +5,7 @@
 #include "log/LogService.h"
 #include "log/dlgEvents.h"
 
+#include "support/DrawnColours.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TempFolder.h"
@@ -20,7 +21,10 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -209,11 +213,89 @@ TEST_F(EventViewerTest, theMemoShowsTheMessageOfTheCurrentRecord)
     m_viewer.setLogKind(LogKindDataOut);
     auto* memo = child<QPlainTextEdit>("memMessage");
     EXPECT_TRUE(memo->isReadOnly());
+    // The latest record ("third", without a message) is the current one.
+    EXPECT_EQ(grid()->currentIndex().row(), 2);
+    EXPECT_EQ(memo->toPlainText(), QString());
+    clickRow(0);
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("m-first"));
     clickRow(1);
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("m-second"));
     clickRow(2);
     EXPECT_EQ(memo->toPlainText(), QString());
+}
+
+// --- Readability ---
+
+TEST_F(EventViewerTest, opensScrolledToTheLatestRecord)
+{
+    for (int i = 0; i < 60; ++i)
+        add(QDate(2014, 1, 5), QTime(8, 0, 0).addSecs(i), LogKindDataOut, false, QStringLiteral("step %1").arg(i));
+    m_viewer.show();
+    m_viewer.setLogKind(LogKindDataOut);
+    const QModelIndex latest = grid()->model()->index(59, 0);
+    EXPECT_EQ(grid()->currentIndex(), latest);
+    EXPECT_TRUE(grid()->viewport()->rect().contains(grid()->visualRect(latest)));
+    EXPECT_FALSE(grid()->viewport()->rect().intersects(grid()->visualRect(grid()->model()->index(0, 0))));
+}
+
+// The viewer opens from a window with a bold font; no column may cut its text.
+TEST_F(EventViewerTest, columnsHoldTheirWholeTextInTheFontUsed)
+{
+    add(QDate(2014, 1, 5), QTime(23, 59, 58), LogKindDataOut, true, QStringLiteral("done"));
+    QWidget boldWindow;
+    QFont bold = boldWindow.font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.5);
+    boldWindow.setFont(bold);
+    dlgEvents viewer(m_table, m_clock, m_messages, &boldWindow);
+    viewer.setLogKind(LogKindDataOut);
+    auto* view = static_cast<QAbstractItemView*>(viewer.findChild<QTableView*>(QStringLiteral("wwDBGrid1")));
+    auto* table = viewer.findChild<QTableView*>(QStringLiteral("wwDBGrid1"));
+    ASSERT_EQ(table->model()->index(0, EventLogModel::DateColumn).data().toString(), QStringLiteral("05/01/2014"));
+    for (int column = 0; column < EventLogModel::DescriptionColumn; ++column)
+        EXPECT_GE(table->columnWidth(column), view->sizeHintForColumn(column)) << column;
+    const int dateText = QFontMetrics(table->font()).horizontalAdvance(QStringLiteral("00/00/0000"));
+    EXPECT_GT(table->columnWidth(EventLogModel::DateColumn), dateText);
+}
+
+TEST_F(EventViewerTest, clearLogAndTheTickAreReadable)
+{
+    m_viewer.show();
+    m_viewer.setLogKind(LogKindDataOut);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_viewer));
+    const DrawnColours clearLog = MeasureColours(DrawnImage(child<QPushButton>("lblClearLog")));
+    EXPECT_GE(clearLog.contrast(), 4.5) << clearLog.strongest.name().toStdString() << " on "
+                                        << clearLog.background.name().toStdString();
+
+    // The tick is what differs between the ticked and the empty box; it must stand out from the box.
+    auto* errors = child<QCheckBox>("chkErrors");
+    QStyleOptionButton option;
+    option.initFrom(errors);
+    const QRect box = errors->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, errors);
+    const QImage empty = errors->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+    errors->setChecked(true);
+    const QImage ticked = errors->grab(box).toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor boxColour = MeasureColours(empty).background;
+    double tick = 1.0;
+    for (int y = 0; y < ticked.height(); ++y) {
+        for (int x = 0; x < ticked.width(); ++x) {
+            if (ticked.pixel(x, y) != empty.pixel(x, y))
+                tick = std::max(tick, ContrastRatio(boxColour, QColor(ticked.pixel(x, y))));
+        }
+    }
+    EXPECT_GE(tick, 3.0);
+    // The caption stays white on the window colour.
+    EXPECT_EQ(errors->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+TEST_F(EventViewerTest, isBorderlessAndTitledWithoutADragHandle)
+{
+    m_viewer.setLogKind(LogKindUpload);
+    EXPECT_TRUE(m_viewer.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(child<QLabel>("lblTitle")->text(), QStringLiteral("[Tarnwick] - [Upload log ]"));
+    m_viewer.show();
+    QTest::mouseClick(child<QToolButton>("ImageButtonClose"), Qt::LeftButton);
+    EXPECT_FALSE(m_viewer.isVisible());
 }
 
 // --- Filtering ---

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QScreen>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
@@ -69,6 +71,34 @@ TEST_F(MessageWindowTest, isABorderlessWindowOfTheMainWindowsSizeAndColour)
     EXPECT_EQ(image.pixelColor(4, 4), QColor(QStringLiteral("#004080")));
     auto* text = child<QTextEdit>(&window, "RichEdit1");
     EXPECT_TRUE(text->isReadOnly());
+}
+
+TEST_F(MessageWindowTest, isTitledAfterItsDialogEdgedAndOpensInsideTheScreen)
+{
+    QWidget dialog;
+    dialog.setWindowTitle(QStringLiteral("[Tarnwick] - [Upload]"));
+    dialog.setGeometry(40, 30, 300, 200);
+    dialog.show();
+    auto* window = new dlgMessage(m_table, m_clock, m_messages, &dialog);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("[Tarnwick] - [Upload] - Log"));
+    EXPECT_EQ(child<QLabel>(window, "lblTitle")->text(), window->windowTitle());
+    window->AddLogRecord(QStringLiteral("S01"), QStringLiteral("Upload"), 0, {}, QStringLiteral("Start"));
+    ASSERT_TRUE(window->isVisible());
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window->frameGeometry()));
+    // Placed once: beside the dialog where the screen has room, else as far right as it goes.
+    const QRect owner = dialog.frameGeometry();
+    const int right = owner.right() + 1;
+    const QPoint expected = area.right() + 1 >= right + window->frameGeometry().width()
+                                ? QPoint(right, owner.top())
+                                : QPoint(area.right() + 1 - window->frameGeometry().width(), owner.top());
+    EXPECT_EQ(window->pos(), expected);
+
+    // A 1-pixel edge sets the window apart from a window of its colour behind it.
+    const QImage image = window->grab().toImage();
+    EXPECT_NE(image.pixelColor(0, 10), QColor(QStringLiteral("#004080")));
+    EXPECT_NE(image.pixelColor(window->width() - 1, 300), QColor(QStringLiteral("#004080")));
+    EXPECT_EQ(image.pixelColor(1, 300), QColor(QStringLiteral("#004080")));
 }
 
 TEST_F(MessageWindowTest, eachRecordWritesItsLineAndItsRecordAndShowsTheWindow)

@@ -5,6 +5,7 @@
 
 #include <QPushButton>
 #include <QToolButton>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -106,4 +107,16 @@ TEST_F(SelectStoreTest, cancelAndTheClosePictureChooseNothing)
         });
         EXPECT_EQ(dialog.selectStore(), QString()) << button;
     }
+}
+
+TEST_F(SelectStoreTest, columnsHoldTheirWholeText)
+{
+    m_data.addStore(s("S10"), s("Northern Regional Distribution Centre and Warehouse"), s("Other"));
+    dlgSelectStore dialog(m_data.context());
+    dialog.show();
+    auto* list = dialog.findChild<QTreeWidget*>(s("ListViewStore"));
+    auto* view = static_cast<QAbstractItemView*>(list);
+    for (int column = 0; column + 1 < list->columnCount(); ++column)
+        EXPECT_GE(list->columnWidth(column), view->sizeHintForColumn(column)) << column;
+    EXPECT_TRUE(list->header()->stretchLastSection());
 }

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -406,4 +407,19 @@ TEST_F(StoreOptionsTest, propertiesOpensTheSelectedStationAndItsOkRefreshesTheLi
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(listRows(*dialog).at(1), s("S02|Second store||||None|Warning"));
     EXPECT_EQ(dialog->selectedStation(), s("S02"));
+}
+
+// Every column but the last is as wide as its widest text, a long description included; the last
+// takes the rest of the list.
+TEST_F(StoreOptionsTest, columnsHoldTheirWholeText)
+{
+    m_data.addStore(s("S07"), s("Northern Regional Distribution Centre and Warehouse"));
+    m_data.addStation(s("S07"));
+    auto dialog = open();
+    dialog->show();
+    auto* list = dialog->findChild<QTreeWidget*>(s("ListViewStore"));
+    auto* view = static_cast<QAbstractItemView*>(list);
+    for (int column = 0; column + 1 < list->columnCount(); ++column)
+        EXPECT_GE(list->columnWidth(column), view->sizeHintForColumn(column)) << column;
+    EXPECT_TRUE(list->header()->stretchLastSection());
 }

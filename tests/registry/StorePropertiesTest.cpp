@@ -5,6 +5,8 @@
 #include "ModalScript.h"
 #include "StationTestData.h"
 
+#include "support/DrawnColours.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -674,4 +676,23 @@ TEST_F(StorePropertiesTest, configurationFileThatCannotBeWrittenDoesNotCostTheJo
     EXPECT_EQ(m_data.messages().shown().at(0).icon, MessageIcon::Error);
     EXPECT_EQ(m_data.jobLetters(s("S01")), QStringList({s("REGION=A")}));
     EXPECT_FALSE(m_data.ini().keyExists(s("COPY_FROM"), s("S01")));
+}
+
+// The fields a clerk cannot change are drawn unlike those he can, and their text stays readable.
+TEST_F(StorePropertiesTest, readOnlyFieldsLookReadOnly)
+{
+    m_data.addStation(s("S01"));
+    auto dialog = open();
+    dialog->show();
+    auto* store = child<QLineEdit>(dialog.get(), s("edtStore"));
+    ASSERT_TRUE(store->isReadOnly());
+    auto* editable = new QLineEdit(store->parentWidget());
+    editable->setGeometry(store->geometry().translated(0, store->height() + 40));
+    editable->show();
+    const DrawnColours readOnly = MeasureColours(DrawnImage(store));
+    EXPECT_NE(readOnly.background, MeasureColours(DrawnImage(editable)).background);
+    EXPECT_GE(readOnly.contrast(), 4.5);
+    for (const char* name : {"edtDescription", "edtRegion", "edtStoreType"})
+        EXPECT_EQ(MeasureColours(DrawnImage(child<QLineEdit>(dialog.get(), s(name)))).background, readOnly.background)
+            << name;
 }

@@ -128,6 +128,20 @@ TEST_F(ProcessInDialogTest, startAppliesThePackagesOnceAndListsTheStationsThatTa
     auto dialog = openDialog();
     ASSERT_EQ(dialog->stores().tickedCount(), 1); // HQ is ticked by default
 
+    // The progress lines as the run last showed them, and after the run.
+    const char* lines[] = {"lblStation", "lblStoreProgress", "lblPackage", "lblJob"};
+    QStringList shown(4);
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, dialog.get(), [&] {
+        for (int i = 0; i < 4; ++i) {
+            const QString text = child<QLabel>(*dialog, lines[i])->text();
+            if (!text.isEmpty())
+                shown[i] = text;
+        }
+    });
+    watch.start();
+
     bool closeRefused = false;
     QTimer::singleShot(0, dialog.get(), [&] {
         // While the run goes on: neither Cancel nor the close image nor a close request ends it.
@@ -149,11 +163,13 @@ TEST_F(ProcessInDialogTest, startAppliesThePackagesOnceAndListsTheStationsThatTa
                           QStringLiteral("SELECT P_PROCESS_IN FROM POL_STATION WHERE P_STORE = 'HQ'"))
                   .toDate(),
               QDate(2014, 3, 5));
-    EXPECT_EQ(child<QLabel>(*dialog, "lblStation")->text(), QStringLiteral("HQ"));
-    EXPECT_EQ(child<QLabel>(*dialog, "lblStoreProgress")->text(), QStringLiteral("Store 1 of 1: HQ"));
-    EXPECT_EQ(child<QLabel>(*dialog, "lblPackage")->text(),
-              QStringLiteral("Package 1 of 1: R-140305-K01.#CG"));
-    EXPECT_EQ(child<QLabel>(*dialog, "lblJob")->text(), QStringLiteral("REGION - Region Maintenance"));
+    watch.stop();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("HQ"), QStringLiteral("Store 1 of 1: HQ"),
+                                  QStringLiteral("Package 1 of 1: R-140305-K01.#CG"),
+                                  QStringLiteral("REGION - Region Maintenance")}));
+    // Lines of a finished run are not left to read as one still going on.
+    for (const char* line : lines)
+        EXPECT_TRUE(child<QLabel>(*dialog, line)->text().isEmpty()) << line;
     EXPECT_EQ(dialog->findChild<dlgMessage*>(), nullptr); // the log window closes with the run
     EXPECT_FALSE(child<QPushButton>(*dialog, "cxButton1")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(*dialog, "cxButton2")->isEnabled());

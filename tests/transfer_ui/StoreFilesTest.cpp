@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -39,17 +40,36 @@ protected:
     QString m_sent = m_folder.filePath(QStringLiteral("Out/S01/Sent"));
 };
 
-TEST_F(StoreFilesTest, ListsPlainFilesByNameWithoutRegardToCase)
+TEST_F(StoreFilesTest, ListsEveryFileByNameWithoutRegardToCase)
 {
     write(m_files, QStringLiteral("b.#CG"), "b");
     write(m_files, QStringLiteral("A.zip"), "a");
     write(m_files, QStringLiteral("c"), "c");
     write(m_files, QStringLiteral(".hidden"), "h");
     ASSERT_TRUE(QDir(m_files).mkdir(QStringLiteral("a-folder")));
+    // Links to a file, to nothing, and to a folder: the first two are files to a clerk.
+    ASSERT_TRUE(QFile::link(m_files + QStringLiteral("/c"), m_files + QStringLiteral("/d-link")));
+    ASSERT_TRUE(QFile::link(m_files + QStringLiteral("/gone"), m_files + QStringLiteral("/e-broken")));
+    ASSERT_TRUE(QFile::link(m_files + QStringLiteral("/a-folder"), m_files + QStringLiteral("/f-folder-link")));
 
-    EXPECT_EQ(FolderFileNames(m_files), (QStringList{"A.zip", "b.#CG", "c"}));
+    EXPECT_EQ(FolderFileNames(m_files), (QStringList{".hidden", "A.zip", "b.#CG", "c", "d-link", "e-broken"}));
     EXPECT_EQ(FolderFileNames(m_folder.filePath(QStringLiteral("missing"))), QStringList());
     EXPECT_EQ(FolderFileNames(QString()), QStringList());
+}
+
+TEST_F(StoreFilesTest, ALinkMovesAsTheLinkAndItsTargetStays)
+{
+    write(m_files, QStringLiteral("target.#CG"), "data");
+    ASSERT_TRUE(QDir().mkpath(m_sent));
+    ASSERT_TRUE(QFile::link(m_files + QStringLiteral("/target.#CG"), m_files + QStringLiteral("/link.#CG")));
+    write(m_files, QStringLiteral(".hidden.#CG"), "h");
+
+    EXPECT_TRUE(MoveFileReplacing(m_files, QStringLiteral("link.#CG"), m_sent));
+    EXPECT_TRUE(MoveFileReplacing(m_files, QStringLiteral(".hidden.#CG"), m_sent));
+    EXPECT_EQ(FolderFileNames(m_files), QStringList{"target.#CG"});
+    EXPECT_EQ(FolderFileNames(m_sent), (QStringList{".hidden.#CG", "link.#CG"}));
+    EXPECT_TRUE(QFileInfo(m_sent + QStringLiteral("/link.#CG")).isSymLink());
+    EXPECT_EQ(read(m_sent, QStringLiteral("link.#CG")), QByteArray("data"));
 }
 
 TEST_F(StoreFilesTest, MoveReplacesAFileOfTheSameName)
