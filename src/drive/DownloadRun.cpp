@@ -94,7 +94,7 @@ QString DownloadRun::WantedCode(const ProgramValues& values, const QString& stat
     return station.trimmed();
 }
 
-void DownloadRun::run(StoreRows& rows, const RunContext& context)
+void DownloadRun::RunDownload(StoreRows& rows, const RunContext& context)
 {
     const RunLock lock(m_values.startFolder);
     m_context = &context;

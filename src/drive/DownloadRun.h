@@ -37,8 +37,9 @@ public:
 
     // Works through `rows` in order, reading each row's tick when it comes to it. A local folder
     // that cannot be made (FolderError) and a server folder that cannot be entered (FtpError) end
-    // the run at once, as in UploadRun::run.
-    void run(StoreRows& rows, const RunContext& context) override;
+    // the run at once, as in UploadRun::RunUpload.
+    void RunDownload(StoreRows& rows, const RunContext& context);
+    void run(StoreRows& rows, const RunContext& context) override { RunDownload(rows, context); }
 
     // The package code that station `station` takes: the own store code at a remote store and at
     // an information center, else the station's code.

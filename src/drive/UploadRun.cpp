@@ -103,7 +103,7 @@ QStringList UploadRun::UploadList(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
 }
 
-void UploadRun::run(StoreRows& rows, const RunContext& context)
+void UploadRun::RunUpload(StoreRows& rows, const RunContext& context)
 {
     const RunLock lock(m_values.startFolder);
     m_context = &context;

@@ -39,7 +39,8 @@ public:
     // that cannot be made (FolderError) and a server folder that cannot be entered (FtpError) end
     // the run at once: the connection is closed and logged first, the station's P_Connect is not
     // written and the exception passes to the caller, who shows it.
-    void run(StoreRows& rows, const RunContext& context) override;
+    void RunUpload(StoreRows& rows, const RunContext& context);
+    void run(StoreRows& rows, const RunContext& context) override { RunUpload(rows, context); }
 
     // The packages of `folder` in the order they are sent: ordinary files only (no folders, links
     // or hidden files), by name without regard to case.

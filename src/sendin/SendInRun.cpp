@@ -131,7 +131,7 @@ void SendInRun::checkStop() const
         m_context->cancel.throwIfRequested();
 }
 
-void SendInRun::run(StoreRows& rows, const RunContext& context)
+void SendInRun::RunSendIn(StoreRows& rows, const RunContext& context)
 {
     const RunLock lock(m_values.startFolder);
     m_context = &context;

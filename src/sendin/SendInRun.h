@@ -73,7 +73,8 @@ public:
     // that end the run (SendInError, the local station table's DatabaseError, anything that is not
     // a database error) leave the run at once: the current package stays in Files and the store
     // gets no P_Process_In.
-    void run(StoreRows& rows, const RunContext& context) override;
+    void RunSendIn(StoreRows& rows, const RunContext& context);
+    void run(StoreRows& rows, const RunContext& context) override { RunSendIn(rows, context); }
 
     // The steps of one store and one package, also for tests; they report to the log of the
     // running run, or to the one given here.
