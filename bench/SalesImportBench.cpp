@@ -20,7 +20,7 @@
 #include "log/LogService.h"
 #include "sendin/ImportContext.h"
 #include "sendin/SalesImportRules.h"
-#include "sendin/SendInRun.h"
+#include "sendin/PackageWorkspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,7 +144,7 @@ void Bench(int repeat, const BenchFolder& folder, const DemoSites& sites)
 
     SendInSite site(sites.hq);
     dmDatabase& database = site.database;
-    site.fromStk.setParams(SendInRun::PackageConnectionParams(database, workCopy));
+    site.fromStk.setParams(PackageWorkspace::ConnectionParamsFor(database, workCopy));
     const StationJobRow job{site.values.defaultStore,
                             QStringLiteral("SLSTRN"),
                             QStringLiteral("POS"),

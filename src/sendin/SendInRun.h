@@ -4,7 +4,7 @@
 #include "data/Table.h"
 #include "registry/StationRows.h"
 #include "run/TransferRun.h"
-#include "sendin/PackageExtractor.h"
+#include "sendin/PackageWorkspace.h"
 #include "sendin/SendInSettings.h"
 
 #include <QString>
@@ -42,13 +42,6 @@ class SendInRun final : public TransferRun
 public:
     // The local stations the run dates: those that take data in.
     static const QString StationFilter;
-    // The package member files, in the order their connections open.
-    static const QStringList& PackageDatabaseNames();
-    // How a package connection opens the database file `path` of a Process folder: with the
-    // installation's login, and without cleaning up the record versions that the rules' deletes
-    // leave in it (the Process folder's files are work copies that the next package replaces).
-    static ConnectionParams PackageConnectionParams(const dmDatabase& database, const QString& path);
-
     SendInRun(const ProgramValues& values, dmDatabase& database, const Clock& clock);
     ~SendInRun() override;
 
@@ -76,45 +69,20 @@ public:
     void RunSendIn(StoreRows& rows, const RunContext& context);
     void run(StoreRows& rows, const RunContext& context) override { RunSendIn(rows, context); }
 
-    // The steps of one store and one package, also for tests; they report to the log of the
-    // running run, or to the one given here.
+    // The steps of one package, also for tests; they report to the log of the running run, or to
+    // the one given here.
     void setLog(LogService* log) { m_log = log; }
-    // Package names of a Files folder in the order they are applied; hidden files (a download
-    // still under way or cut off) are left alone.
-    static QStringList PackageNames(const QString& filesFolder);
-    // Deletes every file of the folder; what is no file, or cannot be deleted, stays.
-    static void ClearProcessFolder(const QString& folder);
-    // Unpacks the package into the Process folder. False (after the "ZipForge1" error record) when
-    // it cannot be unpacked whole, in which case it is not applied. A file that is no archive at
-    // all gets an error record under the station's Data In kind instead, and true: its package
-    // databases are then looked for and found missing, as for any package without them.
-    bool ExtractPackage(const QString& packagePath, const QString& processFolder);
-    // Points dbFromApp, dbFromSys, dbFromStk and dbFromHis at the store's Process folder and opens
-    // them; gives how many opened.
-    int OpenPackageDatabases(const QString& store);
-    void ClosePackageDatabases();
-    // The store type digit, the added stores and the job rows for this installation from the
-    // package's station tables; each job row goes to its import rule.
-    void ReadPackageJobs(const QString& store);
-    // Applies one package of the store: extraction, databases, jobs, move to Updated.
+    // Applies one package of the store: extraction, databases, jobs (each to its import rule),
+    // move to Updated.
     void ApplyPackage(const QString& store, const QString& packageName);
-
-    // What the last package read, for the rules and for tests.
-    QChar storeTypeDigit() const { return m_storeTypeDigit; }
-    const QStringList& addedStores() const { return m_addedStores; }
-    const QList<StationJobRow>& packageJobs() const { return m_packageJobs; }
+    // The package being applied: its databases and what its station tables say.
+    PackageWorkspace& workspace() { return m_workspace; }
     // lblStation: the store whose package is being applied.
     const QString& processedStore() const { return m_processedStore; }
-
-    Connection& fromApp() { return m_fromApp; }
-    Connection& fromSys() { return m_fromSys; }
-    Connection& fromStk() { return m_fromStk; }
-    Connection& fromHis() { return m_fromHis; }
 
 private:
     QString storeFolder(const QString& store, const QString& part) const;
     void dispatchJob(const StationJobRow& job);
-    void movePackageToUpdated(const QString& store, const QString& packageName);
     void writeProcessIn(const QString& store);
     void logRun(const QString& store, int errorFlag, const QString& message, const QString& description);
     void checkStop() const;
@@ -128,13 +96,7 @@ private:
     const RunContext* m_context = nullptr;
     QString m_pollingPath;
     Table m_stations;
-    Connection m_fromApp{QStringLiteral("dbFromApp")};
-    Connection m_fromSys{QStringLiteral("dbFromSys")};
-    Connection m_fromStk{QStringLiteral("dbFromStk")};
-    Connection m_fromHis{QStringLiteral("dbFromHis")};
-    QChar m_storeTypeDigit;
-    QStringList m_addedStores;
-    QList<StationJobRow> m_packageJobs;
+    PackageWorkspace m_workspace;
     QString m_processedStore;
 };
 

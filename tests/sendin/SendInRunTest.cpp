@@ -316,7 +316,7 @@ TEST(PackageNamesTest, sortsWithoutRegardToCaseAndLeavesHiddenFilesOut)
     for (const char* name : {"b.#CG", "A.#CG", "a.#CG", "Readme.txt", ".hidden", ".M-140305-K01.#CG.part"})
         folder.write(QString::fromUtf8(name), "x");
     QDir().mkpath(folder.filePath(QStringLiteral("sub")));
-    EXPECT_EQ(SendInRun::PackageNames(folder.path()),
+    EXPECT_EQ(PackageWorkspace::PackageNames(folder.path()),
               (QStringList{QStringLiteral("A.#CG"), QStringLiteral("a.#CG"), QStringLiteral("b.#CG"),
                            QStringLiteral("Readme.txt")}));
 }
@@ -541,7 +541,7 @@ TEST_F(SendInRunTest, onlyTheJobsForTheOwnCodeRunInTypeOrder)
     run();
 
     QStringList codes;
-    for (const StationJobRow& job : m_run->packageJobs())
+    for (const StationJobRow& job : m_run->workspace().jobs())
         codes << job.file;
     EXPECT_EQ(codes, (QStringList{QStringLiteral("BRANDX"), QStringLiteral("MYMOVE"),
                                   QStringLiteral("SETUPX"), QStringLiteral("REGION")}));
@@ -562,7 +562,7 @@ TEST_F(SendInRunTest, packageDatabasesOpenWithoutGarbageCollection)
     const QString path = TestInstallation::copySchemaDatabase(
         QStringLiteral("ZeroStk"), m_folder.filePath(QStringLiteral("ZeroStk.FDB")));
     Connection package(QStringLiteral("dbFromStk"));
-    package.setParams(SendInRun::PackageConnectionParams(m_installation->database(), path));
+    package.setParams(PackageWorkspace::ConnectionParamsFor(m_installation->database(), path));
     EXPECT_EQ(RowsOf(package, QStringLiteral("SELECT MON$GARBAGE_COLLECTION FROM MON$ATTACHMENTS "
                                              "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")),
               QStringList{QStringLiteral("0")});
@@ -652,7 +652,7 @@ TEST_F(SendInRunTest, anErrorThatIsNoDatabaseErrorEndsTheRun)
     EXPECT_EQ(regions(), QStringList{QStringLiteral("N1")});
     EXPECT_EQ(files(QStringLiteral("Files")), QStringList{QStringLiteral("R-140302-K01.#CG")});
     EXPECT_TRUE(processIn(QStringLiteral("HQ")).isNull());
-    EXPECT_FALSE(m_run->fromStk().isOpen());
+    EXPECT_FALSE(m_run->workspace().fromStk().isOpen());
 }
 
 // A stop request (the signal of an administrator) is taken at the next safe point: the package
@@ -685,7 +685,7 @@ TEST_F(SendInRunTest, aStopRequestEndsTheRunAtTheNextTableAndLeavesThePackageInF
     EXPECT_EQ(files(QStringLiteral("Files")), QStringList{QStringLiteral("R-140302-K01.#CG")});
     EXPECT_EQ(files(QStringLiteral("Updated")), QStringList{QStringLiteral("R-140301-K01.#CG")});
     EXPECT_TRUE(processIn(QStringLiteral("HQ")).isNull());
-    EXPECT_FALSE(m_run->fromStk().isOpen());
+    EXPECT_FALSE(m_run->workspace().fromStk().isOpen());
 }
 
 TEST_F(SendInRunTest, anEmptyPollingPathEndsTheRunBeforeAnyStore)
@@ -727,8 +727,8 @@ TEST_P(StationTablesTest, readsTheStoreTypeDigitAndTheAddedStores)
 
     run();
 
-    EXPECT_EQ(QString(m_run->storeTypeDigit()).remove(QChar()), GetParam().digit);
-    EXPECT_EQ(m_run->addedStores(), GetParam().added);
+    EXPECT_EQ(QString(m_run->workspace().storeTypeDigit()).remove(QChar()), GetParam().digit);
+    EXPECT_EQ(m_run->workspace().addedStores(), GetParam().added);
 }
 
 INSTANTIATE_TEST_SUITE_P(
