@@ -7,7 +7,6 @@
 //   tarnwick_bench_transfer_package [--folder <reused folder>] [--repeat N] [--station S] [--small]
 
 #include "BenchSupport.h"
-#include "base/AppContext.h"
 #include "base/CancelToken.h"
 #include "base/Clock.h"
 #include "base/MessageService.h"
@@ -65,9 +64,7 @@ void sendOut(const QString& installation, const QString& station)
     ProgramValues values = LoadProgramValues(installation, {});
     SystemClock clock;
     StderrMessageService messages;
-    AppContext context{values, messages, clock};
     dmDatabase database(values, clock, messages);
-    context.database = &database;
     database.DataModuleCreate();
     OneStation rows(station);
     ErrorCountingLog log;
