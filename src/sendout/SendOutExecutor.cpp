@@ -1,15 +1,15 @@
 #include "sendout/SendOutExecutor.h"
 
+#include "base/SqlName.h"
 #include "data/BatchMove.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "data/Table.h"
 #include "data/dmDatabase.h"
 #include "log/LogService.h"
-#include "base/SqlName.h"
+#include "run/RunProgress.h"
 #include "sendout/ZeroDatabases.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -49,7 +49,8 @@ void SendOutExecutor::execute(const SendOutPlan& plan, const QString& processFol
             copySetupFile(plan.store, *setupFile, processFolder);
         else if (const auto* recordStep = std::get_if<RecordStep>(&step))
             record(plan.store, recordStep->record);
-        QCoreApplication::processEvents();
+        if (m_progress)
+            m_progress->idle();
     }
 }
 
@@ -83,7 +84,8 @@ void SendOutExecutor::copy(const QString& store, const CopyStep& step)
         rows = query.recordCount();
         record(store, step.copied(*rows));
         if (*rows > 0) {
-            BatchMove batch(query, target, step.replaceHeldKeys ? BatchMode::AppendUpdate : BatchMode::Append);
+            BatchMove batch(query, target,
+                            step.replaceHeldKeys ? BatchMode::AppendUpdate : BatchMode::Append);
             batch.execute();
         }
     } catch (const DatabaseError& error) {

@@ -9,6 +9,7 @@ namespace tarnwick {
 
 class Connection;
 class LogService;
+class RunProgress;
 class ZeroDatabases;
 class dmDatabase;
 
@@ -17,6 +18,8 @@ class SendOutExecutor final
 public:
     // Setup files are taken from `startFolder`.
     SendOutExecutor(dmDatabase& database, ZeroDatabases& zero, LogService& log, QString startFolder);
+    // Who watches the run: let in after every step.
+    void setProgress(RunProgress* progress) { m_progress = progress; }
 
     // Runs the plan's steps in order into the zero databases and the work folder `processFolder`,
     // letting pending events be processed after each. A database error of a copy step is an error
@@ -36,6 +39,7 @@ private:
     ZeroDatabases& m_zero;
     LogService& m_log;
     QString m_startFolder;
+    RunProgress* m_progress = nullptr;
 };
 
 } // namespace tarnwick
