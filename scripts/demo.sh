@@ -53,5 +53,5 @@ run_job S01 store-s01 -Jupload_sales -RCENTRAL
 run_job HQ headoffice -Jdownload_sales
 echo
 build/tarnwick-demo --summary demo/headoffice demo/store-s01
-echo "Exit codes: 0 no error record, 1 error records written, 2 an error ended the run."
+echo "Exit codes: 0 no error record, 1 error records written, 2 an error ended the run or the job could not start, 3 another run held the installation, 4 stopped by a signal."
 echo "Open a main window:  TARNWICK_HOME=\$PWD/demo/headoffice build/tarnwick"
