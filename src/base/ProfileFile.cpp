@@ -194,7 +194,10 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
         if (line.section.compare(section, Qt::CaseInsensitive) != 0)
             continue;
         if (line.isKey && line.key.compare(key, Qt::CaseInsensitive) == 0) {
-            replacement.raw = line.raw.left(line.raw.indexOf('=')) + '=' + value.toUtf8();
+            // The key part as it was read, in UTF-8 like the value: a legacy line kept in its code
+            // page with a UTF-8 value behind it would read back as something else.
+            const QString text = decode(line.raw);
+            replacement.raw = text.left(text.indexOf(QLatin1Char('='))).toUtf8() + '=' + value.toUtf8();
             line = replacement;
             save(contents);
             return;
