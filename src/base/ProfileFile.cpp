@@ -42,7 +42,8 @@ ProfileFile::Contents ProfileFile::load() const
     const QByteArray data = file.readAll();
     if (data.contains("\r\n"))
         contents.lineEnding = "\r\n";
-    contents.endsWithLineEnding = data.isEmpty() || data.endsWith('\n');
+    // A last line cut off after its "\r" lost that "\r" below: a line ending restores it on writing.
+    contents.endsWithLineEnding = data.isEmpty() || data.endsWith('\n') || data.endsWith('\r');
 
     QString currentSection;
     const QList<QByteArray> rawLines = data.split('\n');

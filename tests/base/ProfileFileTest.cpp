@@ -194,3 +194,15 @@ TEST(ProfileFileTest, rewritingALegacyCodePageLineKeepsItsKeyAndValue)
     EXPECT_EQ(ini.readSectionKeys(QStringLiteral("Legacy")), QStringList({key, QStringLiteral("Other")}));
     EXPECT_EQ(ini.readString(QStringLiteral("Legacy"), QStringLiteral("Other")), QStringLiteral("\u00E9t\u00E9"));
 }
+
+TEST(ProfileFileTest, aLastLineEndingInACarriageReturnKeepsItsValuesWhenAnotherKeyIsWritten)
+{
+    TempFolder folder;
+    ProfileFile ini(folder.write(QStringLiteral("Cut.ini"), QByteArray("[A]\r\nx=1\r\ny=two\r\r")));
+    ASSERT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("y")), QStringLiteral("two\r"));
+
+    ini.writeString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"));
+
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("2"));
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("y")), QStringLiteral("two\r"));
+}
