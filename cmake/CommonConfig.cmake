@@ -18,3 +18,14 @@ if(TARNWICK_SANITIZE)
     target_compile_options(tarnwick_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(tarnwick_common INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Coverage for libFuzzer in every object of the fuzz build; the fuzz targets link the runtime.
+option(TARNWICK_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+if(TARNWICK_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "TARNWICK_FUZZ needs clang++ (-DCMAKE_CXX_COMPILER=clang++)")
+    endif()
+    target_compile_options(tarnwick_common INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(tarnwick_common INTERFACE -fsanitize=address,undefined)
+endif()

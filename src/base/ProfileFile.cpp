@@ -42,7 +42,8 @@ ProfileFile::Contents ProfileFile::load() const
     const QByteArray data = file.readAll();
     if (data.contains("\r\n"))
         contents.lineEnding = "\r\n";
-    contents.endsWithLineEnding = data.isEmpty() || data.endsWith('\n');
+    // A last line cut off after its "\r" lost that "\r" below: a line ending restores it on writing.
+    contents.endsWithLineEnding = data.isEmpty() || data.endsWith('\n') || data.endsWith('\r');
 
     QString currentSection;
     const QList<QByteArray> rawLines = data.split('\n');
@@ -194,7 +195,10 @@ void ProfileFile::writeString(const QString& section, const QString& key, const 
         if (line.section.compare(section, Qt::CaseInsensitive) != 0)
             continue;
         if (line.isKey && line.key.compare(key, Qt::CaseInsensitive) == 0) {
-            replacement.raw = line.raw.left(line.raw.indexOf('=')) + '=' + value.toUtf8();
+            // The key part as it was read, in UTF-8 like the value: a legacy line kept in its code
+            // page with a UTF-8 value behind it would read back as something else.
+            const QString text = decode(line.raw);
+            replacement.raw = text.left(text.indexOf(QLatin1Char('='))).toUtf8() + '=' + value.toUtf8();
             line = replacement;
             save(contents);
             return;

@@ -56,7 +56,11 @@ QString SafeEntryPath(const QString& entryName)
         }
         kept << part;
     }
-    return kept.join(QLatin1Char('/'));
+    // "./C:/x" names a drive as well once its "." is gone.
+    const QString safe = kept.join(QLatin1Char('/'));
+    if (safe.size() >= 2 && safe.at(1) == QLatin1Char(':'))
+        return {};
+    return safe;
 }
 
 ExtractOutcome ExtractPackage(const QString& packagePath, const QString& targetFolder, qint64 sizeLimit)

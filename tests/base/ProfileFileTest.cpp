@@ -179,3 +179,30 @@ TEST(ProfileFileTest, listsAndErasesKeysOfASection)
 }
 
 } // namespace
+
+TEST(ProfileFileTest, rewritingALegacyCodePageLineKeepsItsKeyAndValue)
+{
+    // A key in the Windows code page, then a value with a character beyond ASCII written to it.
+    TempFolder folder;
+    ProfileFile ini(folder.write(QStringLiteral("Legacy.ini"), QByteArray("[Legacy]\nNa\xBAme=caf\xE9\nOther=\xE9t\xE9\n")));
+    const QString key = QStringLiteral("Na\u00BAme");
+    ASSERT_EQ(ini.readString(QStringLiteral("Legacy"), key), QStringLiteral("caf\u00E9"));
+
+    ini.writeString(QStringLiteral("Legacy"), key, QStringLiteral("caf\u00E9 \u20AC"));
+
+    EXPECT_EQ(ini.readString(QStringLiteral("Legacy"), key), QStringLiteral("caf\u00E9 \u20AC"));
+    EXPECT_EQ(ini.readSectionKeys(QStringLiteral("Legacy")), QStringList({key, QStringLiteral("Other")}));
+    EXPECT_EQ(ini.readString(QStringLiteral("Legacy"), QStringLiteral("Other")), QStringLiteral("\u00E9t\u00E9"));
+}
+
+TEST(ProfileFileTest, aLastLineEndingInACarriageReturnKeepsItsValuesWhenAnotherKeyIsWritten)
+{
+    TempFolder folder;
+    ProfileFile ini(folder.write(QStringLiteral("Cut.ini"), QByteArray("[A]\r\nx=1\r\ny=two\r\r")));
+    ASSERT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("y")), QStringLiteral("two\r"));
+
+    ini.writeString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"));
+
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("2"));
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("y")), QStringLiteral("two\r"));
+}

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SafeEntryPathTest,
                                            EntryNameCase{"\\\\server\\share\\x", ""},
                                            EntryNameCase{"C:\\x.txt", ""},
                                            EntryNameCase{"c:x.txt", ""},
+                                           EntryNameCase{"./C:/x.txt", ""},
+                                           EntryNameCase{".\\c:x.txt", ""},
                                            EntryNameCase{"bad\nname", ""},
                                            EntryNameCase{"", ""}, EntryNameCase{"./", ""}));
 
