@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <system_error>
 
 namespace tarnwick {
@@ -135,6 +137,30 @@ struct FtpClient::Transfer
     std::atomic<qint64> done{0};  // bytes moved so far
     std::atomic<qint64> total{0}; // bytes expected, 0 when not known
     std::atomic<bool> stop{false}; // the caller asks the command to end
+    // How the command's thread wakes the caller's: bytes moved, or the command ended.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool moved = false;
+    bool ended = false;
+
+    void signal(bool end)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            moved = true;
+            ended = ended || end;
+        }
+        wake.notify_one();
+    }
+
+    // Waits until bytes moved, the command ended or `milliseconds` went by; true once it ended.
+    bool waitForNews(int milliseconds)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return moved || ended; });
+        moved = false;
+        return ended;
+    }
 
     bool writeOut(QByteArrayView bytes)
     {
@@ -181,8 +207,10 @@ struct FtpClient::Transfer
                           curl_off_t uploaded)
     {
         auto* transfer = static_cast<Transfer*>(self);
-        transfer->done = transfer->upload ? uploaded : downloaded;
+        const qint64 done = transfer->upload ? uploaded : downloaded;
         transfer->total = transfer->upload ? uploadTotal : downloadTotal;
+        if (transfer->done.exchange(done) != done)
+            transfer->signal(false);
         // Also called while curl waits for a reply inside one call: a stop ends that wait.
         return transfer->stop.load() ? 1 : 0;
     }
@@ -520,8 +548,11 @@ FtpClient::RunEnd FtpClient::run(Session& session, Transfer& transfer)
     };
     std::future<RunEnd> command;
     try {
-        command =
-            std::async(std::launch::async, [&session, &transfer] { return driveCommand(session, transfer); });
+        command = std::async(std::launch::async, [&session, &transfer] {
+            const RunEnd end = driveCommand(session, transfer);
+            transfer.signal(true);
+            return end;
+        });
     } catch (const std::system_error&) {
         curl_multi_remove_handle(session.multi, session.curl);
         m_busy = false;
@@ -534,7 +565,7 @@ FtpClient::RunEnd FtpClient::run(Session& session, Transfer& transfer)
                 m_disconnectRequested = true;
             if (m_disconnectRequested && !transfer.stop.load())
                 requestStop();
-        } while (command.wait_for(std::chrono::milliseconds(ProgressMilliseconds)) != std::future_status::ready);
+        } while (!transfer.waitForNews(ProgressMilliseconds));
     } catch (...) {
         requestStop();
         command.wait();
@@ -554,9 +585,16 @@ FtpClient::RunEnd FtpClient::run(Session& session, Transfer& transfer)
         socket = CURL_SOCKET_BAD;
     curl_multi_remove_handle(session.multi, session.curl); // closes the connection of a stopped command
     session.controlSocket = end == RunEnd::Finished ? socket : CURL_SOCKET_BAD;
+    // The last word, everything moved, while the client still counts as busy: a disconnect from
+    // the handler then ends the session after the command instead of freeing it under perform.
+    try {
+        if (end == RunEnd::Finished && transfer.result == CURLE_OK && m_progress)
+            m_progress(transfer.done.load(), transfer.total.load());
+    } catch (...) {
+        m_busy = false;
+        throw;
+    }
     m_busy = false;
-    if (end == RunEnd::Finished && transfer.result == CURLE_OK && m_progress)
-        m_progress(transfer.done.load(), transfer.total.load()); // the last word: everything moved
     return end;
 }
 
