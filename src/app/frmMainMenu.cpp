@@ -1,10 +1,9 @@
 #include "app/frmMainMenu.h"
 
 #include "app/WindowChain.h"
+#include "app/dlgSetupTools.h"
 #include "chrome/CloseImage.h"
 #include "chrome/ErrorColour.h"
-#include "chrome/WindowDrag.h"
-#include "app/dlgSetupTools.h"
 #include "chrome/WindowDrag.h"
 #include "data/dmDatabase.h"
 #include "drive/dlgDownload.h"
@@ -472,7 +471,8 @@ void frmMainMenu::runChain(TransferChain chain)
 void frmMainMenu::showChainOutcome()
 {
     m_chainLabel->setText(ChainOutcomeLine(m_lastChain));
-    const QColor colour = ChainOutcomeHasErrors(m_lastChain) ? ErrorTextColour(StatusBarColour) : QColor(Qt::white);
+    const QColor colour =
+        ChainOutcomeHasErrors(m_lastChain) ? ErrorTextColour(StatusBarColour) : QColor(Qt::white);
     m_chainLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
 

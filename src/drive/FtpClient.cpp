@@ -134,8 +134,8 @@ struct FtpClient::Transfer
     QString localError;     // a local read or write that failed
     CURLcode result = CURLE_OK;
     // Written by the command's thread, read by the caller's while the command runs.
-    std::atomic<qint64> done{0};  // bytes moved so far
-    std::atomic<qint64> total{0}; // bytes expected, 0 when not known
+    std::atomic<qint64> done{0};   // bytes moved so far
+    std::atomic<qint64> total{0};  // bytes expected, 0 when not known
     std::atomic<bool> stop{false}; // the caller asks the command to end
     // How the command's thread wakes the caller's: bytes moved, or the command ended.
     std::mutex mutex;

@@ -31,10 +31,10 @@ public:
     // Bytes moved so far by the running transfer and the bytes expected (0 when not known). Called
     // on the caller's thread while any command runs (as it starts, whenever bytes moved, and at
     // least every 50 ms, also while the server is slow to take in an upload or to answer) so the
-    // caller can keep its windows responsive, and once more when a command has ended well. Returning false cancels the command
-    // (FtpErrorKind::Cancelled) and ends the session; an exception from the handler ends the
-    // command and the session too, and passes on to the caller. The handler must not destroy the
-    // client.
+    // caller can keep its windows responsive, and once more when a command has ended well.
+    // Returning false cancels the command (FtpErrorKind::Cancelled) and ends the session; an
+    // exception from the handler ends the command and the session too, and passes on to the
+    // caller. The handler must not destroy the client.
     using ProgressHandler = std::function<bool(qint64 done, qint64 total)>;
 
     FtpClient();

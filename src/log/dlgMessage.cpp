@@ -1,9 +1,9 @@
 #include "log/dlgMessage.h"
 
+#include "base/WindowPlacement.h"
 #include "chrome/CloseImage.h"
 #include "chrome/ErrorColour.h"
 #include "chrome/WindowEdge.h"
-#include "base/WindowPlacement.h"
 
 #include <QLabel>
 #include <QScreen>

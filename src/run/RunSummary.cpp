@@ -20,7 +20,8 @@ QString RunSummaryLine(const RunSummary& summary)
     line += summary.stationsTicked == 1 ? QStringLiteral(" station, ") : QStringLiteral(" stations, ");
     if (summary.errorRecords == 0)
         return line + QStringLiteral("no error records");
-    return line + Counted(summary.errorRecords, QStringLiteral("error record"), QStringLiteral("error records")) +
+    return line +
+           Counted(summary.errorRecords, QStringLiteral("error record"), QStringLiteral("error records")) +
            QStringLiteral(": see Log");
 }
 

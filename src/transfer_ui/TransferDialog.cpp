@@ -120,8 +120,8 @@ void TransferDialog::startRun()
             m_stores->setStationFilter(filter);
         ticked = m_stores->tickedCount();
         beforeRun();
-        const RunContext context{m_context.values, *m_context.database, *m_logWindow, m_context.clock, progress,
-                                 m_cancel};
+        const RunContext context{
+            m_context.values, *m_context.database, *m_logWindow, m_context.clock, progress, m_cancel};
         finished = RunShowingErrors(*m_run, *m_stores, context, m_context.messages);
     } catch (const DatabaseError& error) {
         m_context.messages.error(error.message());

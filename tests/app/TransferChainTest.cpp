@@ -253,7 +253,8 @@ TEST_P(ChainStatusLineTest, saysWhatEachStepDid)
 
     const auto errorsOf = [&](const QString& kind) {
         const QStringList lines = records(kind);
-        return int(std::count_if(lines.cbegin(), lines.cend(), [](const QString& l) { return l.endsWith(q(" !")); }));
+        return int(std::count_if(lines.cbegin(), lines.cend(),
+                                 [](const QString& l) { return l.endsWith(q(" !")); }));
     };
     EXPECT_EQ(line->text().toStdString(), std::string(c.line));
     EXPECT_EQ(window.chainOutcomeText(), line->text());
@@ -267,7 +268,8 @@ TEST_P(ChainStatusLineTest, saysWhatEachStepDid)
     const int hue = text.hslHue();
     EXPECT_EQ(hue >= 0 && (hue <= 15 || hue >= 345) && text.hslSaturationF() > 0.5, c.red)
         << text.name().toStdString();
-    EXPECT_GE(colours.contrast(), 4.5) << text.name().toStdString() << " on " << colours.background.name().toStdString();
+    EXPECT_GE(colours.contrast(), 4.5)
+        << text.name().toStdString() << " on " << colours.background.name().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -277,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusLineCase{"unreachable_server", ChainFault::UnreachableServer,
                        "Data Send Out: done · Upload: 1 error record: see Log", 0, 1, true},
         StatusLineCase{"send_out_stopped", ChainFault::PollingPathIsAFile,
-                       "Data Send Out: stopped by an error, 1 error record · Upload: not run: see Log", 1, 0, true}),
+                       "Data Send Out: stopped by an error, 1 error record · Upload: not run: see Log", 1, 0,
+                       true}),
     [](const ::testing::TestParamInfo<StatusLineCase>& info) { return std::string(info.param.name); });
 
 // The built program run as a task planner runs it: no display, its installation in TARNWICK_HOME.

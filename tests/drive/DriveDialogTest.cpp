@@ -170,7 +170,8 @@ TEST_F(DriveDialogTest, aRunLeavesAResultLineThatCountsTickedStationsAndErrorRec
     addStation(QStringLiteral("0002"), false);
     addStation(QStringLiteral("0003"));
     for (const char* station : {"0001", "0003"})
-        writeFile(installation.pollingFolder() + QStringLiteral("/Out/%1/Files/M-140305-%1.#CG").arg(QLatin1String(station)),
+        writeFile(installation.pollingFolder() +
+                      QStringLiteral("/Out/%1/Files/M-140305-%1.#CG").arg(QLatin1String(station)),
                   "package");
     dlgUpload& dialog = open<dlgUpload>();
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblResult")), nullptr);
@@ -179,7 +180,8 @@ TEST_F(DriveDialogTest, aRunLeavesAResultLineThatCountsTickedStationsAndErrorRec
 
     auto* result = child<QLabel>("lblResult");
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->text(), QStringLiteral("Finished %1 — 2 of 2 stations, no error records").arg(finishedAt()));
+    EXPECT_EQ(result->text(),
+              QStringLiteral("Finished %1 — 2 of 2 stations, no error records").arg(finishedAt()));
     EXPECT_TRUE(result->isVisible());
     const DrawnColours colours = MeasureColours(DrawnImage(result));
     EXPECT_FALSE(IsRed(colours.strongest)) << colours.strongest.name().toStdString();
@@ -201,12 +203,13 @@ TEST_F(DriveDialogTest, aRunThatWroteErrorRecordsSaysHowManyInRedAndPointsToTheL
     ASSERT_GT(errors, 0);
     auto* result = child<QLabel>("lblResult");
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->text(),
-              QStringLiteral("Finished %1 — 2 of 2 stations, %2 error records: see Log").arg(finishedAt()).arg(errors));
+    EXPECT_EQ(result->text(), QStringLiteral("Finished %1 — 2 of 2 stations, %2 error records: see Log")
+                                  .arg(finishedAt())
+                                  .arg(errors));
     const DrawnColours colours = MeasureColours(DrawnImage(result));
     EXPECT_TRUE(IsRed(colours.strongest)) << colours.strongest.name().toStdString();
-    EXPECT_GE(colours.contrast(), 4.5) << colours.strongest.name().toStdString() << " on "
-                                       << colours.background.name().toStdString();
+    EXPECT_GE(colours.contrast(), 4.5)
+        << colours.strongest.name().toStdString() << " on " << colours.background.name().toStdString();
     // The result stays; the bytes line of the run does not.
     EXPECT_EQ(dialog.bytesText(), QString());
     EXPECT_EQ(dialog.resultText(), result->text());
@@ -237,7 +240,8 @@ TEST_F(DriveDialogTest, aRunThatEndsInAnErrorIsShownAndLeavesCancelDisabled)
     ASSERT_NE(dialog.logWindow(), nullptr);
     EXPECT_TRUE(dialog.logWindow()->logText().contains(QStringLiteral("disconnected.")));
     // The result line says that an error ended the run, before the station was through.
-    EXPECT_TRUE(dialog.resultText().startsWith(QStringLiteral("Ended by an error at %1 — 0 of 1 station, ").arg(finishedAt())))
+    EXPECT_TRUE(dialog.resultText().startsWith(
+        QStringLiteral("Ended by an error at %1 — 0 of 1 station, ").arg(finishedAt())))
         << dialog.resultText().toStdString();
     EXPECT_TRUE(IsRed(MeasureColours(DrawnImage(child<QLabel>("lblResult"))).strongest));
 
@@ -383,7 +387,8 @@ TEST_F(SlowServerDialogTest, anUploadNeverHoldsUpTheWindow)
     addStation(QStringLiteral("0001"));
     const QString name = QStringLiteral("M-140305-0001.#CG");
     const qint64 size = 768 * 1024;
-    writeFile(installation.pollingFolder() + QStringLiteral("/Out/0001/Files/") + name, QByteArray(size, 'p'));
+    writeFile(installation.pollingFolder() + QStringLiteral("/Out/0001/Files/") + name,
+              QByteArray(size, 'p'));
     dlgUpload& dialog = open<dlgUpload>();
     QPushButton* cancel = child<QPushButton>("cxButton2");
     const QString work = QStringLiteral("Polling/Out/0001/Files/.") + name + QStringLiteral(".up");
@@ -416,9 +421,9 @@ TEST_F(SlowServerDialogTest, anUploadNeverHoldsUpTheWindow)
     EXPECT_EQ(cancelEnabled, 0);
     // The bytes line showed the package while it went, and is empty after the run.
     const QRegularExpression moved(QStringLiteral("^[0-9.]+ (bytes|kB) of 768\\.0 kB$"));
-    EXPECT_TRUE(std::any_of(bytesLines.cbegin(), bytesLines.cend(),
-                            [&](const QString& line) { return moved.match(line).hasMatch(); }))
-        << bytesLines.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(bytesLines.cbegin(), bytesLines.cend(), [&](const QString& line) {
+        return moved.match(line).hasMatch();
+    })) << bytesLines.join(u'|').toStdString();
     EXPECT_EQ(dialog.bytesText(), QString());
     EXPECT_TRUE(cancel->isEnabled());
 }

@@ -11,10 +11,10 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QScreen>
-#include <QTextBlock>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
 
