@@ -10,6 +10,8 @@
 #include "sendin/SendInRun.h"
 #include "sendout/SendOutRun.h"
 
+#include <QStringList>
+
 #include <exception>
 
 namespace tarnwick {
@@ -108,6 +110,9 @@ std::unique_ptr<TransferRun> MakeTransferRun(TransferDialogKind kind, const AppC
 ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const ChainStepRunner& runStep)
 {
     ChainOutcome outcome;
+    const QList<TransferDialogKind>& steps = ChainSteps(chain);
+    for (const TransferDialogKind step : steps)
+        outcome.steps.append(ChainStepResult{step, ChainStepEnd::NotRun, 0});
     if (!context.database) {
         // Start-up could not make the data module and has said why; there is nothing to run on.
         outcome.errorEscaped = true;
@@ -118,7 +123,6 @@ ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const Chain
     EventLogWriter writer(logTable, context.clock, context.messages);
     ChainMessages messages(context.messages, writer, context.values.defaultStore);
     AppContext chainContext{context.values, messages, context.clock, context.database};
-    const QList<TransferDialogKind>& steps = ChainSteps(chain);
 
     std::optional<RunLock> lock;
     try {
@@ -129,20 +133,26 @@ ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const Chain
         messages.error(QString::fromUtf8(error.what()));
         outcome.installationBusy = dynamic_cast<const InstallationBusy*>(&error) != nullptr;
         outcome.errorEscaped = true;
+        outcome.errorRecords = logTable.errorRecordsWritten() - errorRecordsBefore;
         return outcome;
     }
 
     bool completed = true;
-    try {
-        for (const TransferDialogKind step : steps) {
-            messages.setLogKind(LogKindOf(step));
-            completed = runStep(step, chainContext);
-            if (!completed)
-                break;
+    for (ChainStepResult& step : outcome.steps) {
+        messages.setLogKind(LogKindOf(step.kind));
+        const int stepRecordsBefore = logTable.errorRecordsWritten();
+        try {
+            completed = runStep(step.kind, chainContext);
+        } catch (const std::exception& error) {
+            messages.error(QString::fromUtf8(error.what()));
+            completed = false;
         }
-    } catch (const std::exception& error) {
-        messages.error(QString::fromUtf8(error.what()));
-        completed = false;
+        step.errorRecords = logTable.errorRecordsWritten() - stepRecordsBefore;
+        step.end = !completed              ? ChainStepEnd::Stopped
+                   : step.errorRecords > 0 ? ChainStepEnd::ErrorRecords
+                                           : ChainStepEnd::Done;
+        if (!completed)
+            break;
     }
     outcome.errorEscaped = !completed || messages.errorBoxes() > 0;
     outcome.errorRecords = logTable.errorRecordsWritten() - errorRecordsBefore;
@@ -156,6 +166,45 @@ int JobExitCode(const ChainOutcome& outcome)
     if (outcome.errorEscaped)
         return ExitRunFailed;
     return outcome.errorRecords > 0 ? ExitErrorRecords : ExitClean;
+}
+
+QString ChainOutcomeLine(const ChainOutcome& outcome)
+{
+    if (outcome.installationBusy)
+        return QStringLiteral("Nothing ran: another run holds the installation");
+    QStringList parts;
+    for (const ChainStepResult& step : outcome.steps) {
+        QString part = MenuCaption(step.kind) + QStringLiteral(": ");
+        const QString records = step.errorRecords == 1
+                                    ? QStringLiteral("1 error record")
+                                    : QStringLiteral("%1 error records").arg(step.errorRecords);
+        switch (step.end) {
+        case ChainStepEnd::Done:
+            part += QStringLiteral("done");
+            break;
+        case ChainStepEnd::ErrorRecords:
+            part += records;
+            break;
+        case ChainStepEnd::Stopped:
+            part += QStringLiteral("stopped by an error");
+            if (step.errorRecords > 0)
+                part += QStringLiteral(", ") + records;
+            break;
+        case ChainStepEnd::NotRun:
+            part += QStringLiteral("not run");
+            break;
+        }
+        parts << part;
+    }
+    QString line = parts.join(QStringLiteral(" · "));
+    if (ChainOutcomeHasErrors(outcome))
+        line += QStringLiteral(": see Log");
+    return line;
+}
+
+bool ChainOutcomeHasErrors(const ChainOutcome& outcome)
+{
+    return outcome.errorEscaped || outcome.errorRecords > 0;
 }
 
 } // namespace tarnwick

@@ -30,9 +30,27 @@ const QList<TransferDialogKind>& ChainSteps(TransferChain chain);
 // A run of the given kind for this installation.
 std::unique_ptr<TransferRun> MakeTransferRun(TransferDialogKind kind, const AppContext& context);
 
+// How one step of a chain ended.
+enum class ChainStepEnd {
+    Done,         // ran to its end without error records
+    ErrorRecords, // ran to its end and wrote error records
+    Stopped,      // an error ended it (the chain stopped there)
+    NotRun,       // an earlier step stopped the chain, or nothing ran at all
+};
+
+struct ChainStepResult
+{
+    TransferDialogKind kind = TransferDialogKind::DataSendOut;
+    ChainStepEnd end = ChainStepEnd::NotRun;
+    // Error records written while the step ran (an error box of the step is one too).
+    int errorRecords = 0;
+};
+
 // What one chain left behind.
 struct ChainOutcome
 {
+    // Every step of the chain, in order, with how it ended.
+    QList<ChainStepResult> steps;
     // An error ended a run, or the chain showed an error box (a run that could not prepare itself,
     // a run refused by its checks): someone has to look.
     bool errorEscaped = false;
@@ -56,5 +74,11 @@ ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const Chain
 // 1 when it ran to its end but wrote error records, 2 when an error escaped it, 3 when another run
 // held the installation.
 int JobExitCode(const ChainOutcome& outcome);
+
+// What the chain did, step by step, for a person to read: "Data Send Out: done · Upload: 2 error
+// records"; a step an error ended is "stopped by an error", the steps after it "not run".
+QString ChainOutcomeLine(const ChainOutcome& outcome);
+// Whether the line tells of something to look at in the event log.
+bool ChainOutcomeHasErrors(const ChainOutcome& outcome);
 
 } // namespace tarnwick

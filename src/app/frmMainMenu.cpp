@@ -1,9 +1,9 @@
 #include "app/frmMainMenu.h"
 
 #include "app/WindowChain.h"
-#include "chrome/CloseImage.h"
-#include "chrome/WindowDrag.h"
 #include "app/dlgSetupTools.h"
+#include "chrome/CloseImage.h"
+#include "chrome/ErrorColour.h"
 #include "chrome/WindowDrag.h"
 #include "data/dmDatabase.h"
 #include "drive/dlgDownload.h"
@@ -13,6 +13,7 @@
 #include "sendout/dlgProcessOut.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@ const QString WindowColour = QStringLiteral("#004080");
 const QString HoverColour = QStringLiteral("#000080");
 constexpr int TitleHeight = 25;
 constexpr int StatusBarHeight = 22;
+const QColor StatusBarColour(0x00, 0x30, 0x60);
 constexpr int SideMenuWidth = 200;
 constexpr int SchedulerPanelHeight = 150;
 constexpr int SlideMilliseconds = 250;
@@ -269,7 +271,7 @@ void frmMainMenu::buildStatusBar()
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("StatusBar"));
     bar->setGeometry(0, ClientHeight - StatusBarHeight, ClientWidth, StatusBarHeight);
-    bar->setStyleSheet(QStringLiteral("QFrame#StatusBar { background: #003060; }"));
+    bar->setStyleSheet(QStringLiteral("QFrame#StatusBar { background: %1; }").arg(StatusBarColour.name()));
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(8, 0, 8, 0);
     m_storeLabel = new QLabel(bar);
@@ -281,8 +283,13 @@ void frmMainMenu::buildStatusBar()
     m_clockLabel = new QLabel(bar);
     m_clockLabel->setObjectName(QStringLiteral("lblClock"));
     m_clockLabel->setStyleSheet(QStringLiteral("color: silver;"));
+    // What the last chain did, until the next one ends.
+    m_chainLabel = new QLabel(bar);
+    m_chainLabel->setObjectName(QStringLiteral("lblChainOutcome"));
+    m_chainLabel->setStyleSheet(QStringLiteral("color: white;"));
     layout->addWidget(m_storeLabel);
-    layout->addStretch();
+    layout->addSpacing(16);
+    layout->addWidget(m_chainLabel, 1);
     layout->addWidget(m_dateLabel);
     layout->addSpacing(12);
     layout->addWidget(m_clockLabel);
@@ -458,6 +465,20 @@ void frmMainMenu::runChain(TransferChain chain)
     m_chainRunning = true;
     m_lastChain = RunTransferChain(chain, m_context, this);
     m_chainRunning = false;
+    showChainOutcome();
+}
+
+void frmMainMenu::showChainOutcome()
+{
+    m_chainLabel->setText(ChainOutcomeLine(m_lastChain));
+    const QColor colour =
+        ChainOutcomeHasErrors(m_lastChain) ? ErrorTextColour(StatusBarColour) : QColor(Qt::white);
+    m_chainLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+}
+
+QString frmMainMenu::chainOutcomeText() const
+{
+    return m_chainLabel->text();
 }
 
 void frmMainMenu::ImageButtonCloseClick(Caller caller)

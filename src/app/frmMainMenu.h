@@ -67,6 +67,8 @@ public:
     // What the last chain left behind; a chain running now ignores another one's start.
     const ChainOutcome& lastChain() const { return m_lastChain; }
     bool chainRunning() const { return m_chainRunning; }
+    // The status bar's line on the last chain ("lblChainOutcome"; see ChainOutcomeLine).
+    QString chainOutcomeText() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -82,6 +84,7 @@ private:
     void updateClock();
     void highlightRow(int row);
     void runChain(TransferChain chain);
+    void showChainOutcome();
     void setSchedulerFieldsLocked(bool locked);
 
     AppContext& m_context;
@@ -107,6 +110,7 @@ private:
     QPushButton* m_schedulerStart = nullptr;
     QPushButton* m_schedulerStop = nullptr;
     QLabel* m_storeLabel = nullptr;
+    QLabel* m_chainLabel = nullptr;
     QLabel* m_dateLabel = nullptr;
     QLabel* m_clockLabel = nullptr;
     QTimer* m_clockTimer = nullptr;

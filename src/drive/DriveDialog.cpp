@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 
 namespace tarnwick {
@@ -40,12 +41,39 @@ DriveDialog::DriveDialog(AppContext& context, std::unique_ptr<DriveRun> run, Tra
     eodRow->addWidget(m_stockEodPanel);
     eodRow->addWidget(m_stockEodPath, 1);
     addBelowList(eodRow);
+    m_bytes = new QLabel(this);
+    m_bytes->setObjectName(QStringLiteral("lblBytes"));
+    m_bytes->setContentsMargins(8, 0, 8, 0);
+    addBelowList(m_bytes);
     m_stockEodPanel->hide();
     m_stockEodPath->hide();
     connect(m_stockEodButton, &QPushButton::clicked, this, &DriveDialog::btnStockEodClick);
 }
 
 DriveDialog::~DriveDialog() = default;
+
+QString DriveDialog::bytesText() const
+{
+    return m_bytes->text();
+}
+
+void DriveDialog::bytesMoved(qint64 done, qint64 total)
+{
+    // Between two packages the client also walks, lists and renames, which move nothing worth
+    // showing: the line keeps the last package until the next one moves.
+    if (done <= 0 && total <= 0)
+        return;
+    const QLocale locale = QLocale::c();
+    const auto size = [&locale](qint64 bytes) {
+        return locale.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    };
+    m_bytes->setText(total > 0 ? size(done) + QStringLiteral(" of ") + size(total) : size(done));
+}
+
+void DriveDialog::afterRun()
+{
+    m_bytes->clear();
+}
 
 DriveRun& DriveDialog::driveRun()
 {
@@ -95,8 +123,16 @@ void DriveDialog::btnStockEodClick()
     if (running() || m_stockEodRunning)
         return;
     m_stockEodRunning = true;
-    beforeRun(); // the day chosen in the panel
-    driveRun().runStockEod(storeList());
+    lockForRun(); // the transfer lets the window handle events: Cancel must not close it meanwhile
+    beforeRun();  // the day chosen in the panel
+    try {
+        driveRun().runStockEod(storeList());
+    } catch (...) {
+        unlockAfterRun();
+        m_stockEodRunning = false;
+        throw;
+    }
+    unlockAfterRun();
     m_stockEodRunning = false;
 }
 

@@ -16,8 +16,10 @@ class DriveRun;
 // What the two drive dialogs add to a transfer dialog: the Stock EOD panel, offered where the
 // installation exchanges stock end-of-day files, whose transfer goes before the packages.
 //
+// While a run goes on, a line shows the bytes moved of the package on its way ("1.2 MB of 20.0 MB").
+//
 // Object names for tests and style sheets: "PanelStockEod", "btnStockEod", "dtStockEod",
-// "lblStockEodPath", and those of TransferDialog.
+// "lblStockEodPath", "lblBytes", and those of TransferDialog.
 class DriveDialog : public TransferDialog
 {
     Q_OBJECT
@@ -37,6 +39,8 @@ public:
     bool stockEodPathShown() const;
     QString stockEodPathText() const;
     QDate stockEodDate() const;
+    // The bytes line; empty before and after a run.
+    QString bytesText() const;
     void setStockEodDate(const QDate& day);
     // The command-line FTP client the stock end-of-day transfer starts (StockEodClientProgram by
     // default).
@@ -48,12 +52,15 @@ protected:
     DriveRun& driveRun();
     // Shows the Stock EOD panel (and its date picker) and the path label.
     void showStockEod(bool panel, bool datePicker, bool pathLabel);
+    void bytesMoved(qint64 done, qint64 total) override;
+    void afterRun() override;
 
 private:
     QFrame* m_stockEodPanel = nullptr;
     QPushButton* m_stockEodButton = nullptr;
     QDateEdit* m_stockEodDate = nullptr;
     QLabel* m_stockEodPath = nullptr;
+    QLabel* m_bytes = nullptr;
     bool m_stockEodRunning = false;
 };
 

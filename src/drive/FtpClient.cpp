@@ -1,15 +1,20 @@
 #include "drive/FtpClient.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <curl/curl.h>
 
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <future>
+#include <mutex>
+#include <system_error>
 
 namespace tarnwick {
 
@@ -128,8 +133,34 @@ struct FtpClient::Transfer
     bool namesOnly = false; // NLST instead of LIST
     QString localError;     // a local read or write that failed
     CURLcode result = CURLE_OK;
-    qint64 done = 0;  // bytes moved so far
-    qint64 total = 0; // bytes expected, 0 when not known
+    // Written by the command's thread, read by the caller's while the command runs.
+    std::atomic<qint64> done{0};   // bytes moved so far
+    std::atomic<qint64> total{0};  // bytes expected, 0 when not known
+    std::atomic<bool> stop{false}; // the caller asks the command to end
+    // How the command's thread wakes the caller's: bytes moved, or the command ended.
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool moved = false;
+    bool ended = false;
+
+    void signal(bool end)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            moved = true;
+            ended = ended || end;
+        }
+        wake.notify_one();
+    }
+
+    // Waits until bytes moved, the command ended or `milliseconds` went by; true once it ended.
+    bool waitForNews(int milliseconds)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return moved || ended; });
+        moved = false;
+        return ended;
+    }
 
     bool writeOut(QByteArrayView bytes)
     {
@@ -176,9 +207,12 @@ struct FtpClient::Transfer
                           curl_off_t uploaded)
     {
         auto* transfer = static_cast<Transfer*>(self);
-        transfer->done = transfer->upload ? uploaded : downloaded;
+        const qint64 done = transfer->upload ? uploaded : downloaded;
         transfer->total = transfer->upload ? uploadTotal : downloadTotal;
-        return 0;
+        if (transfer->done.exchange(done) != done)
+            transfer->signal(false);
+        // Also called while curl waits for a reply inside one call: a stop ends that wait.
+        return transfer->stop.load() ? 1 : 0;
     }
 };
 
@@ -474,52 +508,76 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
     throw FtpError(kind, context + QStringLiteral(": ") + detail);
 }
 
+FtpClient::RunEnd FtpClient::driveCommand(Session& session, Transfer& transfer)
+{
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(session.multi, &running) != CURLM_OK)
+            return RunEnd::Broken;
+        if (running == 0) {
+            int left = 0;
+            while (const CURLMsg* message = curl_multi_info_read(session.multi, &left)) {
+                if (message->msg == CURLMSG_DONE && message->easy_handle == session.curl)
+                    transfer.result = message->data.result;
+            }
+            return RunEnd::Finished;
+        }
+        if (transfer.stop.load())
+            return RunEnd::Cancelled;
+        if (curl_multi_poll(session.multi, nullptr, 0, ProgressMilliseconds, nullptr) != CURLM_OK)
+            return RunEnd::Broken;
+    }
+}
+
 FtpClient::RunEnd FtpClient::run(Session& session, Transfer& transfer)
 {
     m_busy = true;
     m_disconnectRequested = false;
-    RunEnd end = RunEnd::Broken;
     if (curl_multi_add_handle(session.multi, session.curl) != CURLM_OK) {
         m_busy = false;
         session.controlSocket = CURL_SOCKET_BAD;
-        return end;
+        return RunEnd::Broken;
     }
-    QElapsedTimer sinceProgress;
-    sinceProgress.start();
-    qint64 reported = -1;
+    // curl waits for the server's closing reply inside a single call, and after an upload that is
+    // until the server has taken in every byte still buffered on the way: seconds with a slow
+    // server. So the command runs on a thread of its own, and this thread stays free to call the
+    // progress handler every ProgressMilliseconds whatever curl is waiting for.
+    const auto requestStop = [&session, &transfer] {
+        transfer.stop.store(true);
+        curl_multi_wakeup(session.multi);
+    };
+    std::future<RunEnd> command;
     try {
-        for (;;) {
-            int running = 0;
-            if (curl_multi_perform(session.multi, &running) != CURLM_OK)
-                break;
-            if (running == 0) {
-                int left = 0;
-                while (const CURLMsg* message = curl_multi_info_read(session.multi, &left)) {
-                    if (message->msg == CURLMSG_DONE && message->easy_handle == session.curl)
-                        transfer.result = message->data.result;
-                }
-                end = RunEnd::Finished;
-                break;
-            }
-            if (m_disconnectRequested) {
-                end = RunEnd::Cancelled;
-                break;
-            }
-            if (curl_multi_poll(session.multi, nullptr, 0, ProgressMilliseconds, nullptr) != CURLM_OK)
-                break;
-            if (m_progress &&
-                (transfer.done != reported || sinceProgress.elapsed() >= ProgressMilliseconds)) {
-                sinceProgress.restart();
-                reported = transfer.done;
-                if (!m_progress(transfer.done, transfer.total))
-                    m_disconnectRequested = true;
-            }
-        }
+        command = std::async(std::launch::async, [&session, &transfer] {
+            const RunEnd end = driveCommand(session, transfer);
+            transfer.signal(true);
+            return end;
+        });
+    } catch (const std::system_error&) {
+        curl_multi_remove_handle(session.multi, session.curl);
+        m_busy = false;
+        session.controlSocket = CURL_SOCKET_BAD;
+        return RunEnd::Broken; // no thread to run it on
+    }
+    try {
+        do {
+            if (m_progress && !m_progress(transfer.done.load(), transfer.total.load()))
+                m_disconnectRequested = true;
+            if (m_disconnectRequested && !transfer.stop.load())
+                requestStop();
+        } while (!transfer.waitForNews(ProgressMilliseconds));
     } catch (...) {
+        requestStop();
+        command.wait();
         curl_multi_remove_handle(session.multi, session.curl);
         m_busy = false;
         throw;
     }
+    RunEnd end = command.get();
+    // A stop that reached curl inside one of its waits ends the command through the progress
+    // callback.
+    if (end == RunEnd::Finished && transfer.stop.load() && transfer.result == CURLE_ABORTED_BY_CALLBACK)
+        end = RunEnd::Cancelled;
     // Which connection the command used, or none when curl had to close it; asked while the
     // handle is still part of the multi handle.
     curl_socket_t socket = CURL_SOCKET_BAD;
@@ -527,9 +585,16 @@ FtpClient::RunEnd FtpClient::run(Session& session, Transfer& transfer)
         socket = CURL_SOCKET_BAD;
     curl_multi_remove_handle(session.multi, session.curl); // closes the connection of a stopped command
     session.controlSocket = end == RunEnd::Finished ? socket : CURL_SOCKET_BAD;
+    // The last word, everything moved, while the client still counts as busy: a disconnect from
+    // the handler then ends the session after the command instead of freeing it under perform.
+    try {
+        if (end == RunEnd::Finished && transfer.result == CURLE_OK && m_progress)
+            m_progress(transfer.done.load(), transfer.total.load());
+    } catch (...) {
+        m_busy = false;
+        throw;
+    }
     m_busy = false;
-    if (end == RunEnd::Finished && transfer.result == CURLE_OK && m_progress)
-        m_progress(transfer.done, transfer.total); // the last word: everything moved
     return end;
 }
 

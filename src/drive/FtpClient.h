@@ -29,12 +29,12 @@ class FtpClient final
 {
 public:
     // Bytes moved so far by the running transfer and the bytes expected (0 when not known). Called
-    // while any command runs (soon after it starts, whenever data moved, and at least every 50 ms
-    // while it waits for the server) so the caller can keep its windows responsive, and once more
-    // when a command has ended well. Returning false cancels the command
-    // (FtpErrorKind::Cancelled) and ends the session; an exception from the handler ends the
-    // command and the session too, and passes on to the caller. The handler must not destroy the
-    // client.
+    // on the caller's thread while any command runs (as it starts, whenever bytes moved, and at
+    // least every 50 ms, also while the server is slow to take in an upload or to answer) so the
+    // caller can keep its windows responsive, and once more when a command has ended well.
+    // Returning false cancels the command (FtpErrorKind::Cancelled) and ends the session; an
+    // exception from the handler ends the command and the session too, and passes on to the
+    // caller. The handler must not destroy the client.
     using ProgressHandler = std::function<bool(qint64 done, qint64 total)>;
 
     FtpClient();
@@ -93,7 +93,12 @@ private:
     void requireConnection(const QString& context);
     void checkStillConnected(const QString& context);
     void perform(const QString& context, const QByteArray& urlPath, Transfer& transfer);
+    // Runs one command to its end or until the caller stops it, calling the progress handler
+    // meanwhile; the command itself runs on a thread of its own (driveCommand).
     RunEnd run(Session& session, Transfer& transfer);
+    // The multi handle's loop: ends when the command has ended (its result in `transfer`) or
+    // when the caller has asked it to stop.
+    static RunEnd driveCommand(Session& session, Transfer& transfer);
     QStringList listing(bool namesOnly);
     void dropSession();
 

@@ -1,11 +1,13 @@
 #include "log/dlgMessage.h"
 
-#include "chrome/CloseImage.h"
-#include "chrome/WindowEdge.h"
 #include "base/WindowPlacement.h"
+#include "chrome/CloseImage.h"
+#include "chrome/ErrorColour.h"
+#include "chrome/WindowEdge.h"
 
 #include <QLabel>
 #include <QScreen>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
@@ -59,7 +61,7 @@ void dlgMessage::AddLogRecord(const QString& store, const QString& logKind, int 
                               const QString& message, const QString& description)
 {
     const QDateTime moment = m_writer.now();
-    appendLine(ScreenLine(moment.time(), store, logKind, errorFlag, description));
+    appendLine(ScreenLine(moment.time(), store, logKind, errorFlag, description), errorFlag == LogError);
     m_writer.writeRecord(moment, store, logKind, errorFlag, message, description);
     update();
     if (!m_placed)
@@ -90,14 +92,17 @@ QString dlgMessage::logText() const
     return m_text->toPlainText();
 }
 
-void dlgMessage::appendLine(const QString& line)
+void dlgMessage::appendLine(const QString& line, bool error)
 {
     // Inserted as plain text: descriptions carry SQL and paths, which must not be read as markup.
     QTextCursor cursor(m_text->document());
     cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    if (error)
+        format.setForeground(ErrorTextColour(m_text->palette().color(QPalette::Base)));
     if (!m_text->document()->isEmpty())
-        cursor.insertBlock();
-    cursor.insertText(line);
+        cursor.insertBlock(QTextBlockFormat(), format);
+    cursor.insertText(line, format);
     m_text->setTextCursor(cursor);
 }
 

@@ -12,8 +12,9 @@ class QToolButton;
 namespace tarnwick {
 
 // The log window of one run: a borderless window of the main window's size and colour whose text
-// box shows a line per record while the records go to the month's table. The run that creates it
-// frees it at its end; its close image only hides it, so the run can go on writing.
+// box shows a line per record (error records in red) while the records go to the month's table.
+// The run that creates it frees it at its end; its close image only hides it, so the run can go on
+// writing.
 class dlgMessage final : public QWidget, public LogService
 {
     Q_OBJECT
@@ -36,7 +37,8 @@ public:
     QString logText() const;
 
 private:
-    void appendLine(const QString& line);
+    // An error line is drawn in the error red (see ErrorTextColour).
+    void appendLine(const QString& line, bool error);
     // Puts the window beside its run's dialog, inside the screen, the first time it shows.
     void placeBesideOwner();
 

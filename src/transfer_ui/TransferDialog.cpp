@@ -1,17 +1,23 @@
 #include "transfer_ui/TransferDialog.h"
 
+#include "base/Clock.h"
 #include "chrome/DialogTitleBar.h"
+#include "chrome/ErrorColour.h"
 #include "data/DatabaseError.h"
 #include "data/dmDatabase.h"
+#include "log/EventLogTable.h"
 #include "log/dlgEvents.h"
 #include "log/dlgMessage.h"
+#include "run/CountingProgress.h"
 #include "run/RunContext.h"
 #include "run/RunShowingErrors.h"
+#include "run/RunSummary.h"
 #include "run/TransferRun.h"
 #include "transfer_ui/StoreListPanel.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -103,14 +109,19 @@ void TransferDialog::startRun()
     m_logWindow = new dlgMessage(m_context.database->logTable(), m_context.clock, m_context.messages, this);
     m_logWindow->show();
 
+    EventLogTable& logTable = m_context.database->logTable();
+    const int errorRecordsBefore = logTable.errorRecordsWritten();
+    CountingProgress progress(*this);
+    int ticked = 0;
     bool finished = false;
     try {
         // Stays on until the dialog closes: the list after the run shows only the stations it is for.
         if (const QString filter = m_run->stationFilter(); !filter.isEmpty())
             m_stores->setStationFilter(filter);
+        ticked = m_stores->tickedCount();
         beforeRun();
-        const RunContext context{m_context.values, *m_context.database, *m_logWindow, m_context.clock, *this,
-                                 m_cancel};
+        const RunContext context{
+            m_context.values, *m_context.database, *m_logWindow, m_context.clock, progress, m_cancel};
         finished = RunShowingErrors(*m_run, *m_stores, context, m_context.messages);
     } catch (const DatabaseError& error) {
         m_context.messages.error(error.message());
@@ -119,6 +130,13 @@ void TransferDialog::startRun()
     m_runFailed = !finished;
     m_close->setEnabled(true);
     afterRun();
+    RunSummary summary;
+    summary.finished = m_context.clock.now().time();
+    summary.stationsDone = progress.stationsDone(finished);
+    summary.stationsTicked = progress.stationCount() > 0 ? progress.stationCount() : ticked;
+    summary.errorRecords = logTable.errorRecordsWritten() - errorRecordsBefore;
+    summary.endedByError = !finished;
+    showResult(summary);
     if (!finished && m_keepLogAfterFailure)
         return; // the log window stays open with the records of the run; the close image still works
     m_cancelButton->setEnabled(true);
@@ -131,6 +149,46 @@ void TransferDialog::startRun()
         m_context.messages.error(error.message());
     }
     // Start stays disabled: one run per opening of the dialog.
+}
+
+void TransferDialog::showResult(const RunSummary& summary)
+{
+    if (m_result == nullptr) {
+        // Last in the window, below the progress lines it takes over from.
+        m_result = new QLabel(this);
+        m_result->setObjectName(QStringLiteral("lblResult"));
+        m_result->setContentsMargins(8, 4, 8, 0);
+        m_outer->addWidget(m_result);
+    }
+    m_result->setText(RunSummaryLine(summary));
+    QString style = QStringLiteral("font-weight: bold;");
+    if (RunSummaryHasErrors(summary))
+        style += QStringLiteral(" color: %1;").arg(ErrorTextColour(palette().color(QPalette::Window)).name());
+    m_result->setStyleSheet(style);
+    m_result->show();
+}
+
+QString TransferDialog::resultText() const
+{
+    return m_result != nullptr ? m_result->text() : QString();
+}
+
+void TransferDialog::lockForRun()
+{
+    m_running = true;
+    m_startWasEnabled = m_start->isEnabled();
+    m_cancelWasEnabled = m_cancelButton->isEnabled();
+    m_start->setEnabled(false);
+    m_cancelButton->setEnabled(false);
+    m_close->setEnabled(false);
+}
+
+void TransferDialog::unlockAfterRun()
+{
+    m_running = false;
+    m_start->setEnabled(m_startWasEnabled);
+    m_cancelButton->setEnabled(m_cancelWasEnabled);
+    m_close->setEnabled(true);
 }
 
 void TransferDialog::idle()

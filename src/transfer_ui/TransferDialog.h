@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -18,6 +19,7 @@ namespace tarnwick {
 class StoreListPanel;
 class TransferRun;
 class dlgMessage;
+struct RunSummary;
 
 // What the four transfer dialogs share, as a view over one run: the borderless window with its
 // title and close image, the store list with its file panels, "Start", "Cancel" and "Log", and the
@@ -25,8 +27,12 @@ class dlgMessage;
 // the close image, and not at all while a run goes on. Each dialog adds its own panels and shows
 // the run's progress by overriding the RunProgress calls it cares for.
 //
+// A run ends with a result line that stays until the dialog closes: when it ended, how many of the
+// ticked stations it got through and how many error records it wrote, in red when there were
+// errors (see RunSummaryLine).
+//
 // Object names for tests and style sheets: "lblTitle", "ImageButtonClose", "cxButton1" (Start),
-// "cxButton2" (Cancel), "cxButton5" (Log), and those of StoreListPanel.
+// "cxButton2" (Cancel), "cxButton5" (Log), "lblResult" (after a run), and those of StoreListPanel.
 class TransferDialog : public QDialog, protected RunProgress
 {
     Q_OBJECT
@@ -49,6 +55,8 @@ public:
     bool running() const { return m_running; }
     // True when an error ended the last run (it was shown in the error box).
     bool runFailed() const { return m_runFailed; }
+    // The result line of the last run; empty before the first.
+    QString resultText() const;
     // The log window of the last run while it is open; null otherwise.
     dlgMessage* logWindow() const { return m_logWindow; }
     // Asks a running run to stop at its next safe point.
@@ -73,6 +81,11 @@ protected:
     // Whether a failed run leaves the log window open and "Cancel" disabled (only the close image
     // closes the dialog then).
     void setKeepLogAfterFailure(bool keep) { m_keepLogAfterFailure = keep; }
+
+    // For work of the dialog besides its run (the Stock EOD transfer): while it goes on, the
+    // dialog is as during a run (Start, Cancel and the close image disabled, no closing).
+    void lockForRun();
+    void unlockAfterRun();
 
     void idle() override;
 
@@ -99,6 +112,11 @@ private:
     bool m_runFailed = false;
     bool m_closeAllowed = false;
     bool m_keepLogAfterFailure = true;
+    bool m_startWasEnabled = false;
+    bool m_cancelWasEnabled = false;
+    QLabel* m_result = nullptr;
+
+    void showResult(const RunSummary& summary);
 
     void closeEvent(QCloseEvent* event) override;
 };

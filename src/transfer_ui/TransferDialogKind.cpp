@@ -11,6 +11,21 @@ QString StationFolder(TransferDialogKind kind, const QString& pollingPath, const
 }
 } // namespace
 
+QString MenuCaption(TransferDialogKind kind)
+{
+    switch (kind) {
+    case TransferDialogKind::DataSendOut:
+        return QStringLiteral("Data Send Out");
+    case TransferDialogKind::DataSendIn:
+        return QStringLiteral("Data Send In");
+    case TransferDialogKind::Upload:
+        return QStringLiteral("Upload");
+    case TransferDialogKind::Download:
+        return QStringLiteral("Download");
+    }
+    return {};
+}
+
 TransferDialogTraits TraitsOf(TransferDialogKind kind)
 {
     const QString toFiles = QStringLiteral("Move All To Files");

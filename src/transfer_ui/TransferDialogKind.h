@@ -20,6 +20,10 @@ struct TransferDialogTraits
 
 TransferDialogTraits TraitsOf(TransferDialogKind kind);
 
+// The name a clerk knows the run by, as the main window's menu writes it: "Data Send Out",
+// "Data Send In", "Upload" or "Download".
+QString MenuCaption(TransferDialogKind kind);
+
 // P/<In|Out>/S/Files: the station's waiting packages (the left panel).
 QString LeftPanelFolder(TransferDialogKind kind, const QString& pollingPath, const QString& store);
 // P/<In|Out>/S/<Sent|Updated>: the station's finished packages (the right panel).

@@ -7,11 +7,15 @@
 #include "registry/JobCatalog.h"
 #include "registry/StationJobs.h"
 
+#include "support/DrawnColours.h"
 #include "support/FtpServerFixture.h"
 #include "support/TestInstallation.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -206,6 +210,78 @@ TEST_F(TransferChainTest, TheMainWindowRunsOneChainAtATime)
     // Neither the close question nor Setup Tools came up.
     EXPECT_EQ(m_installation.messages().texts(), QStringList());
 }
+
+// What the status bar says once a chain started with the mouse has ended: each step done, with
+// error records, stopped, or not run; in a red that reads on the bar when there was anything wrong.
+enum class ChainFault { None, UnreachableServer, PollingPathIsAFile };
+
+struct StatusLineCase
+{
+    const char* name;
+    ChainFault fault;
+    const char* line;
+    // Error records of each step, as the event log holds them.
+    int sendOutErrors;
+    int uploadErrors;
+    bool red;
+};
+
+class ChainStatusLineTest : public TransferChainTest, public ::testing::WithParamInterface<StatusLineCase>
+{
+};
+
+TEST_P(ChainStatusLineTest, saysWhatEachStepDid)
+{
+    const StatusLineCase& c = GetParam();
+    m_installation.values().commandLine.regions = {q("NORTH")};
+    if (c.fault == ChainFault::UnreachableServer)
+        useServer(unreachableServer());
+    if (c.fault == ChainFault::PollingPathIsAFile) {
+        const QString blocked = m_installation.filePath(q("blocked"));
+        QFile file(blocked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        m_installation.ini().writeString(q("GENERAL"), q("POLLING_PATH"), blocked);
+    }
+    frmMainMenu window(m_installation.context());
+    window.show();
+    auto* line = window.findChild<QLabel*>(q("lblChainOutcome"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QString());
+
+    QTest::mouseClick(window.findChild<QPushButton*>(q("ImageBtn1x2")), Qt::LeftButton);
+
+    const auto errorsOf = [&](const QString& kind) {
+        const QStringList lines = records(kind);
+        return int(std::count_if(lines.cbegin(), lines.cend(),
+                                 [](const QString& l) { return l.endsWith(q(" !")); }));
+    };
+    EXPECT_EQ(line->text().toStdString(), std::string(c.line));
+    EXPECT_EQ(window.chainOutcomeText(), line->text());
+    EXPECT_EQ(errorsOf(LogKindDataOut), c.sendOutErrors);
+    EXPECT_EQ(errorsOf(LogKindUpload), c.uploadErrors);
+    ASSERT_EQ(window.lastChain().steps.size(), 2);
+    EXPECT_EQ(window.lastChain().steps.at(0).errorRecords, c.sendOutErrors);
+    EXPECT_EQ(window.lastChain().steps.at(1).errorRecords, c.uploadErrors);
+    const DrawnColours colours = MeasureColours(DrawnImage(line));
+    const QColor text = colours.strongest;
+    const int hue = text.hslHue();
+    EXPECT_EQ(hue >= 0 && (hue <= 15 || hue >= 345) && text.hslSaturationF() > 0.5, c.red)
+        << text.name().toStdString();
+    EXPECT_GE(colours.contrast(), 4.5)
+        << text.name().toStdString() << " on " << colours.background.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, ChainStatusLineTest,
+    ::testing::Values(
+        StatusLineCase{"clean", ChainFault::None, "Data Send Out: done · Upload: done", 0, 0, false},
+        StatusLineCase{"unreachable_server", ChainFault::UnreachableServer,
+                       "Data Send Out: done · Upload: 1 error record: see Log", 0, 1, true},
+        StatusLineCase{"send_out_stopped", ChainFault::PollingPathIsAFile,
+                       "Data Send Out: stopped by an error, 1 error record · Upload: not run: see Log", 1, 0,
+                       true}),
+    [](const ::testing::TestParamInfo<StatusLineCase>& info) { return std::string(info.param.name); });
 
 // The built program run as a task planner runs it: no display, its installation in TARNWICK_HOME.
 struct ProgramJobCase

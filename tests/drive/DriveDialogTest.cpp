@@ -13,12 +13,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tarnwick;
@@ -40,7 +44,8 @@ InstallationIdentity Identity(bool mainStore)
 class DriveDialogTest : public ::testing::Test
 {
 protected:
-    explicit DriveDialogTest(bool mainStore = true) : installation(Identity(mainStore))
+    explicit DriveDialogTest(bool mainStore = true, FtpServerOptions serverOptions = {})
+        : installation(Identity(mainStore)), server(std::move(serverOptions))
     {
         UseServer(installation.ini(), server);
     }
@@ -100,10 +105,27 @@ protected:
         return descriptions;
     }
 
+    // Error records of `logKind` in the month's event log.
+    int errorRecords(const QString& logKind)
+    {
+        const auto records = installation.database().logTable().records(
+            {logKind, installation.clock().today(), installation.clock().today(), false});
+        int errors = 0;
+        for (const LogRecord& record : records.value_or(QList<LogRecord>()))
+            errors += record.isError() ? 1 : 0;
+        return errors;
+    }
+    QString finishedAt() { return installation.clock().now().time().toString(QStringLiteral("HH:mm:ss")); }
+
     TestInstallation installation;
     FtpServerFixture server;
     std::unique_ptr<DriveDialog> m_dialog;
 };
+
+bool IsRed(const QColor& colour)
+{
+    return colour.red() > 2 * colour.green() && colour.red() > 2 * colour.blue();
+}
 
 class RemoteStoreDialogTest : public DriveDialogTest
 {
@@ -140,6 +162,59 @@ TEST_F(DriveDialogTest, uploadStartRunsOnceAndOnlyCancelOrTheCloseImageCloses)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// The line a run leaves: when it ended, how many ticked stations it got through, the error records
+// it wrote, and red that reads on the dialog when there were any.
+TEST_F(DriveDialogTest, aRunLeavesAResultLineThatCountsTickedStationsAndErrorRecords)
+{
+    addStation(QStringLiteral("0001"));
+    addStation(QStringLiteral("0002"), false);
+    addStation(QStringLiteral("0003"));
+    for (const char* station : {"0001", "0003"})
+        writeFile(installation.pollingFolder() +
+                      QStringLiteral("/Out/%1/Files/M-140305-%1.#CG").arg(QLatin1String(station)),
+                  "package");
+    dlgUpload& dialog = open<dlgUpload>();
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("lblResult")), nullptr);
+
+    click("cxButton1");
+
+    auto* result = child<QLabel>("lblResult");
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->text(),
+              QStringLiteral("Finished %1 — 2 of 2 stations, no error records").arg(finishedAt()));
+    EXPECT_TRUE(result->isVisible());
+    const DrawnColours colours = MeasureColours(DrawnImage(result));
+    EXPECT_FALSE(IsRed(colours.strongest)) << colours.strongest.name().toStdString();
+    EXPECT_GE(colours.contrast(), 4.5);
+}
+
+TEST_F(DriveDialogTest, aRunThatWroteErrorRecordsSaysHowManyInRedAndPointsToTheLog)
+{
+    addStation(QStringLiteral("0001"));
+    addStation(QStringLiteral("0002"));
+    writeFile(installation.pollingFolder() + QStringLiteral("/Out/0001/Files/M-140305-0001.#CG"), "package");
+    server.stop(); // every connection is refused
+    dlgDownload& dialog = open<dlgDownload>();
+
+    click("cxButton1");
+
+    EXPECT_FALSE(dialog.runFailed());
+    const int errors = errorRecords(LogKindDownload);
+    ASSERT_GT(errors, 0);
+    auto* result = child<QLabel>("lblResult");
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->text(), QStringLiteral("Finished %1 — 2 of 2 stations, %2 error records: see Log")
+                                  .arg(finishedAt())
+                                  .arg(errors));
+    const DrawnColours colours = MeasureColours(DrawnImage(result));
+    EXPECT_TRUE(IsRed(colours.strongest)) << colours.strongest.name().toStdString();
+    EXPECT_GE(colours.contrast(), 4.5)
+        << colours.strongest.name().toStdString() << " on " << colours.background.name().toStdString();
+    // The result stays; the bytes line of the run does not.
+    EXPECT_EQ(dialog.bytesText(), QString());
+    EXPECT_EQ(dialog.resultText(), result->text());
+}
+
 TEST_F(DriveDialogTest, startWithNoTickedRowDoesNothing)
 {
     addStation(QStringLiteral("0001"), false);
@@ -164,6 +239,11 @@ TEST_F(DriveDialogTest, aRunThatEndsInAnErrorIsShownAndLeavesCancelDisabled)
     EXPECT_FALSE(child<QPushButton>("cxButton2")->isEnabled());
     ASSERT_NE(dialog.logWindow(), nullptr);
     EXPECT_TRUE(dialog.logWindow()->logText().contains(QStringLiteral("disconnected.")));
+    // The result line says that an error ended the run, before the station was through.
+    EXPECT_TRUE(dialog.resultText().startsWith(
+        QStringLiteral("Ended by an error at %1 — 0 of 1 station, ").arg(finishedAt())))
+        << dialog.resultText().toStdString();
+    EXPECT_TRUE(IsRed(MeasureColours(DrawnImage(child<QLabel>("lblResult"))).strongest));
 
     QTest::mouseClick(child<QToolButton>("ImageButtonClose"), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
@@ -277,4 +357,73 @@ TEST_F(RemoteStoreDialogTest, theStockEodCaptionStandsOutFromItsButton)
     const DrawnColours colours = MeasureColours(DrawnImage(button));
     EXPECT_GE(colours.contrast(), 4.5) << colours.strongest.name().toStdString() << " on "
                                        << colours.background.name().toStdString();
+}
+
+namespace {
+
+// A server that takes in uploads at 256 KiB/s: a package of a few hundred KiB takes seconds.
+class SlowServerDialogTest : public DriveDialogTest
+{
+protected:
+    static FtpServerOptions Slow()
+    {
+        FtpServerOptions options;
+        options.uploadRateLimit = 256 * 1024;
+        return options;
+    }
+    SlowServerDialogTest() : DriveDialogTest(true, Slow()) {}
+};
+
+} // namespace
+
+// While a slow server takes in a package, the window's event loop keeps running (a timer of the
+// window goes on ticking while the server's copy grows), Cancel stays disabled, and the bytes line
+// shows the package. On loopback the whole package fits into the sockets' buffers, so the client has
+// handed it on long before the server has taken it in (the test server reads twice its rate at
+// once, then pauses for two seconds): a window held up until the server confirms sees no tick
+// while the package arrives.
+TEST_F(SlowServerDialogTest, anUploadNeverHoldsUpTheWindow)
+{
+    addStation(QStringLiteral("0001"));
+    const QString name = QStringLiteral("M-140305-0001.#CG");
+    const qint64 size = 768 * 1024;
+    writeFile(installation.pollingFolder() + QStringLiteral("/Out/0001/Files/") + name,
+              QByteArray(size, 'p'));
+    dlgUpload& dialog = open<dlgUpload>();
+    QPushButton* cancel = child<QPushButton>("cxButton2");
+    const QString work = QStringLiteral("Polling/Out/0001/Files/.") + name + QStringLiteral(".up");
+
+    // At every tick during the run: whether the server held part of the package (under its work
+    // name), whether Cancel could be clicked, and the bytes line.
+    int ticksWhileArriving = 0;
+    int cancelEnabled = 0;
+    QStringList bytesLines;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, &dialog, [&] {
+        if (!dialog.running())
+            return;
+        const qint64 held = QFileInfo(server.serverPath(work)).size();
+        ticksWhileArriving += held > 0 && held < size ? 1 : 0;
+        cancelEnabled += cancel->isEnabled() ? 1 : 0;
+        QTest::mouseClick(cancel, Qt::LeftButton); // does nothing while the run goes on
+        if (bytesLines.isEmpty() || bytesLines.last() != dialog.bytesText())
+            bytesLines << dialog.bytesText();
+    });
+    timer.start();
+
+    click("cxButton1");
+    timer.stop();
+
+    EXPECT_EQ(server.readFile(QStringLiteral("Polling/Out/0001/Files/") + name).size(), size);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_GE(ticksWhileArriving, 10);
+    EXPECT_EQ(cancelEnabled, 0);
+    // The bytes line showed the package while it went, and is empty after the run.
+    const QRegularExpression moved(QStringLiteral("^[0-9.]+ (bytes|kB) of 768\\.0 kB$"));
+    EXPECT_TRUE(std::any_of(bytesLines.cbegin(), bytesLines.cend(), [&](const QString& line) {
+        return moved.match(line).hasMatch();
+    })) << bytesLines.join(u'|').toStdString();
+    EXPECT_EQ(dialog.bytesText(), QString());
+    EXPECT_TRUE(cancel->isEnabled());
 }

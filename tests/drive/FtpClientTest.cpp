@@ -586,6 +586,32 @@ TEST_F(FtpClientTest, progressReportsTheBytesOfTheRunningTransfer)
     EXPECT_EQ(largest, payload.size());
 }
 
+// On loopback a whole package fits into the sockets' buffers: curl hands it on at once and then
+// waits, inside one call, for the server to take it in and confirm. The handler goes on being called
+// during that wait, so a window is never held up by a slow server. (The test server reads twice its
+// rate at once, then pauses for two seconds.)
+TEST(FtpClientSlowServerTest, theHandlerRunsWhileASlowServerTakesInAnUpload)
+{
+    FtpServerOptions options;
+    options.uploadRateLimit = 256 * 1024;
+    FtpServerFixture server(options);
+    TempFolder local;
+    FtpClient client;
+    const qsizetype size = 768 * 1024;
+    const QString source = local.write(QStringLiteral("p.#CG"), BinaryPayload(size));
+    client.connectToServer(server.settings());
+    // Calls made while the server held part of the file, but not all of it.
+    int callsWhileArriving = 0;
+    client.setProgressHandler([&](qint64, qint64) {
+        const qint64 held = QFileInfo(server.serverPath(QStringLiteral("p.#CG"))).size();
+        callsWhileArriving += held > 0 && held < size ? 1 : 0;
+        return true;
+    });
+    client.storeFile(source, QStringLiteral("p.#CG"));
+    ASSERT_EQ(server.readFile(QStringLiteral("p.#CG")).size(), size);
+    EXPECT_GE(callsWhileArriving, 10);
+}
+
 TEST_F(FtpClientTest, aCancelFromTheProgressHandlerEndsTheCommandAndTheSession)
 {
     server.writeFile(QStringLiteral("big.#CG"), BinaryPayload(8 * 1024 * 1024));

@@ -3,6 +3,7 @@
 #include "log/dlgMessage.h"
 
 #include "app/frmMainMenu.h"
+#include "support/DrawnColours.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TempFolder.h"
@@ -10,9 +11,10 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
-#include <QScreen>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -123,6 +125,38 @@ TEST_F(MessageWindowTest, eachRecordWritesItsLineAndItsRecordAndShowsTheWindow)
                                   {"2", "01/05/2014", "09:30:16", "S01", "DataOut", "SELECT * From MAS_STOCK",
                                    "[ProcessOut_APP_1] lost", "T"}}));
     EXPECT_TRUE(m_messages.shown().isEmpty());
+}
+
+// An error line stands out in red that still reads on the text box; the lines around it do not.
+TEST_F(MessageWindowTest, errorLinesAreDrawnInARedThatKeepsItsContrast)
+{
+    dlgMessage window(m_table, m_clock, m_messages);
+    window.AddLogRecord(QStringLiteral("S01"), LogKindUpload, LogNormal, {}, QStringLiteral("Connect"));
+    window.AddLogRecord(QStringLiteral("S01"), LogKindUpload, LogError, QStringLiteral("refused"),
+                        QStringLiteral("Uploading P1"));
+    window.AddLogRecord(QStringLiteral("S01"), LogKindUpload, LogNormal, {}, QStringLiteral("Disconnect"));
+    auto* text = child<QTextEdit>(&window, "RichEdit1");
+    QCoreApplication::processEvents();
+
+    // The strongest colour drawn on each line, against the box's background.
+    const auto lineColours = [&](int line) {
+        QTextCursor cursor(text->document()->findBlockByNumber(line));
+        const QRect rect = text->cursorRect(cursor);
+        const QRect row(0, rect.top(), text->viewport()->width(), rect.height());
+        return MeasureColours(text->viewport()->grab(row).toImage().convertToFormat(QImage::Format_RGB32));
+    };
+    const auto isRed = [](const QColor& colour) {
+        return colour.red() > 2 * colour.green() && colour.red() > 2 * colour.blue();
+    };
+    const DrawnColours error = lineColours(1);
+    EXPECT_TRUE(isRed(error.strongest)) << error.strongest.name().toStdString();
+    EXPECT_GE(error.contrast(), 4.5) << error.strongest.name().toStdString() << " on "
+                                     << error.background.name().toStdString();
+    for (const int normal : {0, 2}) {
+        const DrawnColours colours = lineColours(normal);
+        EXPECT_FALSE(isRed(colours.strongest)) << normal << ": " << colours.strongest.name().toStdString();
+        EXPECT_GE(colours.contrast(), 4.5) << normal;
+    }
 }
 
 TEST_F(MessageWindowTest, markupInADescriptionIsShownAsWritten)

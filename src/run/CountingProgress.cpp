@@ -1,0 +1,39 @@
+#include "run/CountingProgress.h"
+
+#include <algorithm>
+
+namespace tarnwick {
+
+int CountingProgress::stationsDone(bool runFinished) const
+{
+    return runFinished ? m_lastStation : std::max(0, m_lastStation - 1);
+}
+
+void CountingProgress::stationStarted(int number, int count, const QString& station)
+{
+    m_lastStation = number;
+    m_stationCount = count;
+    m_inner.stationStarted(number, count, station);
+}
+
+void CountingProgress::packageStarted(const QString& station, const QString& package, int number, int count)
+{
+    m_inner.packageStarted(station, package, number, count);
+}
+
+void CountingProgress::stepStarted(const QString& text)
+{
+    m_inner.stepStarted(text);
+}
+
+void CountingProgress::bytesMoved(qint64 done, qint64 total)
+{
+    m_inner.bytesMoved(done, total);
+}
+
+void CountingProgress::idle()
+{
+    m_inner.idle();
+}
+
+} // namespace tarnwick
