@@ -16,6 +16,7 @@
 #include "run/RunProgress.h"
 #include "run/StoreRows.h"
 #include "sendin/ImportDispatch.h"
+#include "sendin/PackageTrust.h"
 #include "sendin/TableImport.h"
 
 #include <QDir>
@@ -200,19 +201,28 @@ void SendInRun::ApplyPackage(const QString& store, const QString& packageName)
 {
     m_processedStore = store;
     const QString process = storeFolder(store, QStringLiteral("Process"));
+    const QString package = storeFolder(store, QStringLiteral("Files")) + QLatin1Char('/') + packageName;
     ClearProcessFolder(process);
     logRun(store, LogNormal, {}, QStringLiteral("+ Extract ") + packageName);
+    bool refused = false;
     {
         PackageDatabasesCloser closer(*this);
-        if (ExtractPackage(storeFolder(store, QStringLiteral("Files")) + QLatin1Char('/') + packageName,
-                           process)) {
-            if (OpenPackageDatabases(store) == int(PackageDatabaseNames().size()))
+        if (ExtractPackage(package, process)) {
+            // Who sent it and whether it is whole is settled before any database file is opened.
+            const PackageVerdict verdict =
+                PackageTrust(m_values, m_settings.requireSignedPackages).check(store, package, process);
+            if (!verdict.description.isEmpty())
+                logRun(store, verdict.refused() ? LogError : LogNormal, verdict.message, verdict.description);
+            refused = verdict.refused();
+            if (refused)
+                ClearProcessFolder(process);
+            else if (OpenPackageDatabases(store) == int(PackageDatabaseNames().size()))
                 ReadPackageJobs(store);
         }
     }
     if (RunProgress* watcher = progress())
         watcher->idle();
-    movePackageToUpdated(store, packageName);
+    movePackageTo(store, packageName, refused ? PollingTree::Rejected : PollingTree::Updated);
 }
 
 bool SendInRun::ExtractPackage(const QString& packagePath, const QString& processFolder)
@@ -363,10 +373,10 @@ void SendInRun::dispatchJob(const StationJobRow& job)
         watcher->idle();
 }
 
-void SendInRun::movePackageToUpdated(const QString& store, const QString& packageName)
+void SendInRun::movePackageTo(const QString& store, const QString& packageName, const QString& leaf)
 {
     const QString from = storeFolder(store, QStringLiteral("Files")) + QLatin1Char('/') + packageName;
-    const QString updatedFolder = storeFolder(store, QStringLiteral("Updated"));
+    const QString updatedFolder = storeFolder(store, leaf);
     const QString to = updatedFolder + QLatin1Char('/') + packageName;
     if (!QFileInfo::exists(from))
         return; // an older copy in Updated stays: it is the only one left
@@ -378,7 +388,7 @@ void SendInRun::movePackageToUpdated(const QString& store, const QString& packag
                             failure);
     if (failure)
         logRun(store, LogError, from,
-               QStringLiteral("Cannot move ") + packageName + QStringLiteral(" to Updated"));
+               QStringLiteral("Cannot move ") + packageName + QStringLiteral(" to ") + leaf);
 }
 
 void SendInRun::writeProcessIn(const QString& store)
