@@ -60,10 +60,8 @@ PackageVerdict refusal(const QString& packageName, const QString& reason)
             reason + QStringLiteral("; the package is not applied and moves to Rejected")};
 }
 
-QString requiredText(const QString& packageName)
-{
-    return QStringLiteral("%1 is not applied: [SECURITY] REQUIRE_SIGNED_PACKAGES=1").arg(packageName);
-}
+const QString RequiredText =
+    QStringLiteral("[SECURITY] REQUIRE_SIGNED_PACKAGES=1 asks for a good signature of a trusted key");
 
 } // namespace
 
@@ -97,7 +95,7 @@ PackageVerdict PackageTrust::check(const QString& station, const QString& packag
     if (manifests == 0) {
         if (m_requireSigned)
             return refusal(packageName, QStringLiteral("The package is not signed (no ") + ManifestEntryName +
-                                            QStringLiteral(") and ") + requiredText(packageName));
+                                            QStringLiteral("), and ") + RequiredText);
         return {PackageVerdict::Outcome::Unverified, QStringLiteral("Unsigned: ") + packageName,
                 QStringLiteral("The package is not signed (no %1); applied as [SECURITY] "
                                "REQUIRE_SIGNED_PACKAGES=0")
@@ -163,8 +161,8 @@ PackageVerdict PackageTrust::check(const QString& station, const QString& packag
 
     if (!verifiedBy) {
         if (m_requireSigned)
-            return refusal(packageName, QStringLiteral("No key is trusted for %1, the signer, and ").arg(manifest.signer) +
-                                            requiredText(packageName));
+            return refusal(packageName,
+                           QStringLiteral("No key is trusted for %1, the signer, and ").arg(manifest.signer) + RequiredText);
         return {PackageVerdict::Outcome::Unverified, QStringLiteral("Not verified: ") + packageName,
                 QStringLiteral("Signed as %1, for which no key is trusted; applied as [SECURITY] "
                                "REQUIRE_SIGNED_PACKAGES=0")
