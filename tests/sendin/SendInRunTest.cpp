@@ -918,7 +918,10 @@ TEST_P(PackageTrustTest, aPackageIsAppliedOnlyAsItsSignatureAllows)
     EXPECT_EQ(record.logKind, LogKindDataIn);
     if (c.applied) {
         EXPECT_TRUE(errors().isEmpty()) << errors().first().message.toStdString();
-        EXPECT_EQ(regions(), QStringList{QStringLiteral("N1")}); // the REGION job in mode "A" replaces them
+        // Opened, and its job read; a remote store applies it (a main store takes no region).
+        ASSERT_EQ(m_run->packageJobs().size(), 1);
+        EXPECT_EQ(m_run->packageJobs().first().file, QStringLiteral("REGION"));
+        EXPECT_EQ(regions(), c.mainStore ? QStringList{QStringLiteral("LOCAL")} : QStringList{QStringLiteral("N1")});
         EXPECT_EQ(files(QStringLiteral("Updated")), QStringList{name});
         EXPECT_TRUE(files(QStringLiteral("Rejected")).isEmpty());
         return;
