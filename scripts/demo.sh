@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job on the demo: sets up the machine, builds Tarnwick, makes a demo head office (HQ) and
 # remote store (S01) in demo/, starts a local FTP server, and lets the two exchange data the way
-# their task planners would:
+# their task planners would, signing every package and applying only packages signed by the other:
 #   1. HQ  -Jupload_data      send out every default station's data sets and upload the packages
 #   2. S01 -Jdownload_data    fetch the head office's package and apply it
 #   3. S01 -Jupload_sales     send the store's sales and journals to the head office
@@ -35,6 +35,14 @@ for _ in $(seq 50); do
 done
 
 build/tarnwick-demo demo "${size[@]}" --ftp "127.0.0.1:$port" tarnwick "$password"
+
+# Both sites require signed packages (REQUIRE_SIGNED_PACKAGES=1 in [SECURITY]) and tarnwick-demo has
+# already made them trust each other; this is the same exchange as a person does it between two
+# machines: print the own public key at one site, trust it for that station at the other.
+TARNWICK_HOME="$PWD/demo/headoffice" build/tarnwick --public-key >demo/HQ.pub
+TARNWICK_HOME="$PWD/demo/store-s01" build/tarnwick --public-key >demo/S01.pub
+TARNWICK_HOME="$PWD/demo/store-s01" build/tarnwick --trust-key HQ demo/HQ.pub
+TARNWICK_HOME="$PWD/demo/headoffice" build/tarnwick --trust-key S01 demo/S01.pub
 
 # Unattended jobs use the offscreen platform by themselves when there is no display; force it so
 # the demo runs the same on a desktop.

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config googletest libgtest-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-    libsqlite3-dev sqlite3 libzip-dev libcurl4-openssl-dev
+    libsqlite3-dev sqlite3 libzip-dev libcurl4-openssl-dev libssl-dev
     clang libclang-rt-14-dev
     python3 python3-pyftpdlib python3-openssl openssl zip unzip perl curl
 )

@@ -3,7 +3,9 @@
 #include "app/frmMainMenu.h"
 #include "base/AppContext.h"
 #include "base/CountingMessageService.h"
+#include "base/Ed25519.h"
 #include "base/ExitCodes.h"
+#include "data/InstallationKeys.h"
 #include "data/dmDatabase.h"
 #include "registry/InstallationStatus.h"
 
@@ -58,6 +60,29 @@ int runStatus(int argc, char** argv, const QStringList& arguments)
     return report.exitCode();
 }
 
+// --public-key and --trust-key: the key exchange a person does between two installations.
+int runKeyCommand(int argc, char** argv, const CommandLine& commandLine)
+{
+    QCoreApplication application(argc, argv);
+    const InstallationKeys keys(ResolveStartFolder(QCoreApplication::applicationDirPath()));
+    try {
+        if (commandLine.publicKey) {
+            printTo(stdout, Ed25519::PublicKeyText(keys.ownPublicKey()) + QLatin1Char('\n'));
+            return ExitClean;
+        }
+        if (commandLine.trustStation.isEmpty() || commandLine.trustFile.isEmpty()) {
+            printTo(stderr, QStringLiteral("tarnwick: --trust-key needs a station code and a key file\n"));
+            return ExitRunFailed;
+        }
+        const QString fingerprint = keys.trustKeyFile(commandLine.trustStation, commandLine.trustFile);
+        printTo(stdout, QStringLiteral("Trusted for %1: %2\n").arg(commandLine.trustStation, fingerprint));
+        return ExitClean;
+    } catch (const KeyError& error) {
+        printTo(stderr, QStringLiteral("tarnwick: ") + QString::fromUtf8(error.what()) + QLatin1Char('\n'));
+        return ExitRunFailed;
+    }
+}
+
 // -J with a chain's job word: start-up and the chain without any window.
 int runJob(TransferChain chain, int argc, char** argv, const QStringList& arguments)
 {
@@ -96,6 +121,8 @@ int main(int argc, char** argv)
     }
     if (commandLine.status)
         return runStatus(argc, argv, arguments);
+    if (commandLine.publicKey || commandLine.trustKey)
+        return runKeyCommand(argc, argv, commandLine);
 
     const bool unattended = commandLine.hasJob();
     const bool unknownJob = unattended && !commandLine.hasKnownJob();

@@ -23,8 +23,16 @@ const QStringList& KnownJobWords()
 CommandLine ParseCommandLine(const QStringList& arguments)
 {
     CommandLine result;
-    for (const QString& argument : arguments) {
-        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h"))
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QStringLiteral("--trust-key")) {
+            result.trustKey = true;
+            result.trustStation = arguments.value(i + 1);
+            result.trustFile = arguments.value(i + 2);
+            i += 2;
+        } else if (argument == QStringLiteral("--public-key"))
+            result.publicKey = true;
+        else if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h"))
             result.help = true;
         else if (argument == QStringLiteral("--version"))
             result.version = true;
@@ -55,6 +63,8 @@ QString UsageText()
                "Usage: tarnwick                      open the main window\n"
                "       tarnwick -J<job> [-R<region,...>]  run one chain unattended and end\n"
                "       tarnwick --status [--json]     how the stations stand; no window\n"
+               "       tarnwick --public-key          print this installation's public key (made when missing)\n"
+               "       tarnwick --trust-key <station> <file>  trust the public key in <file> for <station>\n"
                "       tarnwick --help | -h | --version\n"
                "\n"
                "Job words:\n"

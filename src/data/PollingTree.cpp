@@ -22,7 +22,7 @@ QString PollingTree::folder(const QString& half, const QString& station, const Q
 QStringList PollingTree::stationFolders(const QString& station) const
 {
     QStringList folders;
-    for (const QString& leaf : {Files, Process, Received, Updated})
+    for (const QString& leaf : {Files, Process, Received, Updated, Rejected})
         folders << folder(In, station, leaf);
     for (const QString& leaf : {Files, Process, Resume, Sent})
         folders << folder(Out, station, leaf);

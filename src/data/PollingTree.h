@@ -5,7 +5,7 @@
 
 namespace tarnwick {
 
-// The polling folder's tree: In/<station>/{Files, Process, Received, Updated} for what arrives and
+// The polling folder's tree: In/<station>/{Files, Process, Received, Updated, Rejected} for what arrives and
 // Out/<station>/{Files, Process, Resume, Sent} for what leaves. Every run and panel names a
 // station's folder through it, so the tree is spelled once and a station code that would lead
 // outside the polling folder never becomes a path that is made.
@@ -20,6 +20,7 @@ public:
     inline static const QString Process = QStringLiteral("Process");
     inline static const QString Received = QStringLiteral("Received"); // In only
     inline static const QString Updated = QStringLiteral("Updated");   // In only
+    inline static const QString Rejected = QStringLiteral("Rejected"); // In only: refused packages
     inline static const QString Resume = QStringLiteral("Resume");     // Out only
     inline static const QString Sent = QStringLiteral("Sent");         // Out only
 
@@ -31,7 +32,7 @@ public:
     QString stationFolder(const QString& half, const QString& station) const;
     // <root>/<half>/<station>/<leaf>, joined plainly, whatever the code.
     QString folder(const QString& half, const QString& station, const QString& leaf) const;
-    // The eight folders of a station, in the order they are made: In's four, then Out's four.
+    // The nine folders of a station, in the order they are made: In's five, then Out's four.
     QStringList stationFolders(const QString& station) const;
 
     // Whether the station's folders stay below a set polling folder: the root is not blank and
@@ -41,7 +42,7 @@ public:
     // Makes folder() with a trailing separator, and its parents, when missing, and returns it.
     // Throws FolderError naming it when !holds(station) or when it cannot be made.
     QString ensure(const QString& half, const QString& station, const QString& leaf) const;
-    // Makes all eight folders of the station; throws FolderError naming the first when
+    // Makes all nine folders of the station; throws FolderError naming the first when
     // !holds(station), or the one that cannot be made.
     void ensureStation(const QString& station) const;
 

@@ -3,6 +3,7 @@
 #include "base/ProfileFile.h"
 #include "data/DatabaseError.h"
 #include "data/DatabaseSettings.h"
+#include "data/InstallationKeys.h"
 #include "demo/SchemaManifest.h"
 #include "data/SqlScript.h"
 
@@ -78,6 +79,8 @@ void writeSettings(const DemoInstallationOptions& options, const QString& pollin
     ini.writeString(ftp, QStringLiteral("DELETE_FTP_FILE_AFTER_RECEIVED"), QStringLiteral("1"));
     ini.writeString(ftp, QStringLiteral("REPLACE_LOCAL_EXISTS_FILE"), QStringLiteral("1"));
     ini.writeString(ftp, QStringLiteral("USE_TLS"), options.ftpTls ? QStringLiteral("1") : QStringLiteral("0"));
+    if (options.requireSignedPackages)
+        ini.writeString(QStringLiteral("SECURITY"), QStringLiteral("REQUIRE_SIGNED_PACKAGES"), QStringLiteral("1"));
 }
 
 // The point-of-sale programs' own setup files, which the head office's setup jobs (SETUPX, BARCOD,
@@ -138,6 +141,14 @@ void MakeDemoInstallation(const DemoInstallationOptions& options)
                                 QStringLiteral("ZeroHis")})
         CreateDatabaseFromSchema(paramsFor(pollingFolder + QLatin1Char('/') + zero + QStringLiteral(".FDB")),
                                  options.schemaFolder, zero, databaseOptions);
+}
+
+void ExchangeDemoKeys(const QString& headOfficeFolder, const QString& storeFolder)
+{
+    const InstallationKeys headOffice(headOfficeFolder);
+    const InstallationKeys store(storeFolder);
+    headOffice.trustKey(QStringLiteral("S01"), store.ownPublicKey());
+    store.trustKey(QStringLiteral("HQ"), headOffice.ownPublicKey());
 }
 
 } // namespace tarnwick

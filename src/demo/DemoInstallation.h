@@ -18,9 +18,15 @@ struct DemoInstallationOptions
     QString ftpUser;
     QString ftpPassword;
     bool ftpTls = false;
+    bool requireSignedPackages = false; // [SECURITY] REQUIRE_SIGNED_PACKAGES=1
 };
 
 // Throws DatabaseError or ProfileWriteError on failure.
 void MakeDemoInstallation(const DemoInstallationOptions& options);
+
+// What a person does with "tarnwick --public-key" and "tarnwick --trust-key" at both sites: each
+// installation trusts the other's key, the head office's for station HQ and the store's for S01.
+// Throws KeyError.
+void ExchangeDemoKeys(const QString& headOfficeFolder, const QString& storeFolder);
 
 } // namespace tarnwick

@@ -1,9 +1,11 @@
 // tarnwick-demo: makes a demo head office and remote store that exchange data through one FTP server.
 //
 //   tarnwick-demo <folder> [--small] [--schema <schema folder>] [--ftp <host[:port]> <user> <password>] [--tls]
+//                 [--unsigned]
 //   tarnwick-demo --summary <installation folder>...
 //
-// Makes <folder>/headoffice (store HQ) and <folder>/store-s01 (remote store S01). --summary prints
+// Makes <folder>/headoffice (store HQ) and <folder>/store-s01 (remote store S01), which trust each
+// other's signing key and apply signed packages only (--unsigned: neither). --summary prints
 // what the runs of each installation did this month: packages, rows applied, error records.
 
 #include "base/ProgramValues.h"
@@ -33,7 +35,7 @@ int main(int argc, char** argv)
     }
     if (arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-'))) {
         std::fprintf(stderr, "usage: tarnwick-demo <folder> [--small] [--schema <folder>] "
-                             "[--ftp <host[:port]> <user> <password>] [--tls]\n"
+                             "[--ftp <host[:port]> <user> <password>] [--tls] [--unsigned]\n"
                              "       tarnwick-demo --summary <installation folder>...\n");
         return 2;
     }
@@ -45,12 +47,15 @@ int main(int argc, char** argv)
         installedShare.isEmpty() ? QStringLiteral(TARNWICK_SCHEMA_DIR) : installedShare + QStringLiteral("/schema");
     options.ftpServer = QStringLiteral("127.0.0.1");
     options.ftpUser = QStringLiteral("tarnwick");
+    options.requireSignedPackages = true;
     while (!arguments.isEmpty()) {
         const QString option = arguments.takeFirst();
         if (option == QStringLiteral("--small")) {
             options.small = true;
         } else if (option == QStringLiteral("--tls")) {
             options.ftpTls = true;
+        } else if (option == QStringLiteral("--unsigned")) {
+            options.requireSignedPackages = false;
         } else if (option == QStringLiteral("--schema") && !arguments.isEmpty()) {
             options.schemaFolder = arguments.takeFirst();
         } else if (option == QStringLiteral("--ftp") && arguments.size() >= 3) {
@@ -76,6 +81,10 @@ int main(int argc, char** argv)
             }
             MakeDemoInstallation(options);
             std::printf("%s: %s (%.1f s)\n", site, options.folder.toLocal8Bit().constData(), timer.elapsed() / 1000.0);
+        }
+        if (options.requireSignedPackages) {
+            ExchangeDemoKeys(folder + QStringLiteral("/headoffice"), folder + QStringLiteral("/store-s01"));
+            std::printf("HQ and S01 trust each other's key; both apply signed packages only\n");
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tarnwick-demo: %s\n", error.what());

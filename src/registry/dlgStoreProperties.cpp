@@ -3,6 +3,7 @@
 #include "chrome/DialogButtons.h"
 #include "chrome/DialogTitleBar.h"
 #include "data/DatabaseError.h"
+#include "data/InstallationKeys.h"
 #include "data/dmDatabase.h"
 #include "registry/CopyToRow.h"
 #include "registry/JobPageView.h"
@@ -71,6 +72,15 @@ QLineEdit* readOnlyField(QWidget* parent, const QString& name)
     return field;
 }
 
+// The fingerprints of the keys this installation trusts for the station's packages.
+QString TrustedKeyText(const QString& startFolder, const QString& station)
+{
+    QStringList fingerprints;
+    for (const TrustedKey& key : InstallationKeys(startFolder).trustedKeys(station))
+        fingerprints << key.fingerprint;
+    return fingerprints.isEmpty() ? QStringLiteral("not trusted") : fingerprints.join(QStringLiteral(", "));
+}
+
 QString errorText(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
@@ -133,6 +143,7 @@ QWidget* dlgStoreProperties::buildGeneralPage()
     m_description = readOnlyField(page, QStringLiteral("edtDescription"));
     m_region = readOnlyField(page, QStringLiteral("edtRegion"));
     m_storeType = readOnlyField(page, QStringLiteral("edtStoreType"));
+    m_trustedKey = readOnlyField(page, QStringLiteral("edtTrustedKey"));
     m_copyApp = new QComboBox(page);
     m_copyApp->setObjectName(QStringLiteral("cbCopyApp"));
     m_copyApp->setEditable(true);
@@ -145,6 +156,7 @@ QWidget* dlgStoreProperties::buildGeneralPage()
     form->addRow(QStringLiteral("Description"), m_description);
     form->addRow(QStringLiteral("Region"), m_region);
     form->addRow(QStringLiteral("Store Type"), m_storeType);
+    form->addRow(QStringLiteral("Trusted Key"), m_trustedKey);
     form->addRow(QStringLiteral("Copy App"), m_copyApp);
     form->addRow(QStringLiteral("Processing Rules"), m_processingRules);
     form->addRow(QStringLiteral("Price Level"), m_priceLevel);
@@ -194,6 +206,7 @@ void dlgStoreProperties::FormShow()
     // A failure while preparing is shown; the steps after it are skipped and the dialog opens anyway.
     try {
         m_storeCode->setText(m_station);
+        m_trustedKey->setText(TrustedKeyText(m_context.values.startFolder, m_station));
         if (const std::optional<StationStoreInfo> info =
                 ReadStationStoreInfo(m_context.database->QDBStore(), m_station)) {
             m_description->setText(info->description);

@@ -91,6 +91,7 @@ private:
     QLineEdit* m_description = nullptr;
     QLineEdit* m_region = nullptr;
     QLineEdit* m_storeType = nullptr;
+    QLineEdit* m_trustedKey = nullptr;
     QComboBox* m_copyApp = nullptr;
     QComboBox* m_processingRules = nullptr;
     QComboBox* m_priceLevel = nullptr;

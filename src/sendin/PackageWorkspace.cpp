@@ -178,15 +178,14 @@ bool PackageWorkspace::readJobs(const QString& store, LogService& log)
     return true;
 }
 
-void PackageWorkspace::MoveToUpdated(const QString& store, const QString& packageName,
-                                     const QString& filesFolder, const QString& updatedFolder,
-                                     LogService& log)
+void PackageWorkspace::MoveTo(const QString& store, const QString& packageName, const QString& filesFolder,
+                              const QString& targetFolder, const QString& leaf, LogService& log)
 {
     const QString from = filesFolder + QLatin1Char('/') + packageName;
-    const QString to = updatedFolder + QLatin1Char('/') + packageName;
+    const QString to = targetFolder + QLatin1Char('/') + packageName;
     if (!QFileInfo::exists(from))
-        return; // an older copy in Updated stays: it is the only one left
-    QDir().mkpath(updatedFolder);
+        return; // an older copy there stays: it is the only one left
+    QDir().mkpath(targetFolder);
     // One rename puts the package in the place of an older copy of that name (a link there is
     // replaced, not followed), so there is never a moment without either.
     std::error_code failure;
@@ -194,7 +193,7 @@ void PackageWorkspace::MoveToUpdated(const QString& store, const QString& packag
                             failure);
     if (failure)
         log.AddLogRecord(store, LogKindDataIn, LogError, from,
-                         QStringLiteral("Cannot move ") + packageName + QStringLiteral(" to Updated"));
+                         QStringLiteral("Cannot move ") + packageName + QStringLiteral(" to ") + leaf);
 }
 
 } // namespace tarnwick

@@ -16,7 +16,7 @@ struct ProgramValues;
 
 // What the send-in does with one package of a station beside its rules, as SendOutPackager does on
 // the other side: unpack it into the station's Process folder, connect its four databases, read the
-// job rows it carries for this installation, and move it to Updated once it has been handled. The
+// job rows it carries for this installation, and move it on once it has been handled. The
 // records go out under the station's Data In kind.
 class PackageWorkspace final
 {
@@ -52,10 +52,11 @@ public:
     // package's station tables. False (after its error record, with no job rows) when they cannot
     // be read: the package's tables are outside input.
     bool readJobs(const QString& store, LogService& log);
-    // Moves the package from `filesFolder` to `updatedFolder` by one rename, in the place of an older
-    // copy; a package already gone leaves the older copy as it is.
-    static void MoveToUpdated(const QString& store, const QString& packageName, const QString& filesFolder,
-                              const QString& updatedFolder, LogService& log);
+    // Moves the package from `filesFolder` to `targetFolder` (Updated, or Rejected for a refused one,
+    // named `leaf` in the record of a failure) by one rename, in the place of an older copy; a
+    // package already gone leaves the older copy as it is.
+    static void MoveTo(const QString& store, const QString& packageName, const QString& filesFolder,
+                       const QString& targetFolder, const QString& leaf, LogService& log);
 
     Connection& fromApp() { return m_fromApp; }
     Connection& fromSys() { return m_fromSys; }

@@ -16,6 +16,7 @@
 #include "run/RunProgress.h"
 #include "run/StoreRows.h"
 #include "sendin/ImportDispatch.h"
+#include "sendin/PackageTrust.h"
 #include "sendin/TableImport.h"
 
 #include <QDir>
@@ -146,8 +147,10 @@ void SendInRun::ApplyPackage(const QString& store, const QString& packageName)
     m_processedStore = store;
     const QString files = storeFolder(store, PollingTree::Files);
     const QString process = storeFolder(store, PollingTree::Process);
+    const QString package = files + QLatin1Char('/') + packageName;
     PackageWorkspace::ClearFolder(process);
     logRun(store, LogNormal, {}, QStringLiteral("+ Extract ") + packageName);
+    bool refused = false;
     {
         // The package databases are closed however the package's work ends, so their files are
         // never left locked.
@@ -156,23 +159,32 @@ void SendInRun::ApplyPackage(const QString& store, const QString& packageName)
             PackageWorkspace& workspace;
             ~Closer() { workspace.closeDatabases(); }
         } closer{m_workspace};
-        if (m_workspace.extract(store, files + QLatin1Char('/') + packageName, process,
-                                m_settings.packageSizeLimit, *m_log) &&
-            m_workspace.openDatabases(store, process, *m_log) ==
-                int(PackageWorkspace::DatabaseNames().size()) &&
-            m_workspace.readJobs(store, *m_log)) {
-            for (const StationJobRow& job : m_workspace.jobs()) {
-                // A stop between two tables: what the package applied so far stays, and the package
-                // stays in Files, so the next run applies it whole again.
-                checkStop();
-                dispatchJob(job);
+        if (m_workspace.extract(store, package, process, m_settings.packageSizeLimit, *m_log)) {
+            // Who sent it and whether it is whole is settled before any database file is opened.
+            const PackageVerdict verdict =
+                PackageTrust(m_values, m_settings.requireSignedPackages).check(store, package, process);
+            if (!verdict.description.isEmpty())
+                logRun(store, verdict.refused() ? LogError : LogNormal, verdict.message, verdict.description);
+            refused = verdict.refused();
+            if (refused) {
+                PackageWorkspace::ClearFolder(process);
+            } else if (m_workspace.openDatabases(store, process, *m_log) ==
+                           int(PackageWorkspace::DatabaseNames().size()) &&
+                       m_workspace.readJobs(store, *m_log)) {
+                for (const StationJobRow& job : m_workspace.jobs()) {
+                    // A stop between two tables: what the package applied so far stays, and the
+                    // package stays in Files, so the next run applies it whole again.
+                    checkStop();
+                    dispatchJob(job);
+                }
             }
         }
     }
     if (RunProgress* watcher = progress())
         watcher->idle();
-    PackageWorkspace::MoveToUpdated(store, packageName, files, storeFolder(store, PollingTree::Updated),
-                                    *m_log);
+    // A refused package is kept for a person to look at, and not tried again.
+    const QString leaf = refused ? PollingTree::Rejected : PollingTree::Updated;
+    PackageWorkspace::MoveTo(store, packageName, files, storeFolder(store, leaf), leaf, *m_log);
 }
 
 void SendInRun::dispatchJob(const StationJobRow& job)

@@ -33,7 +33,8 @@ public:
 
 // The send-in run, without widgets: for every ticked store of the list, each package waiting in
 // P/In/S/Files (in name order, without regard to case) is unpacked into P/In/S/Process, its four
-// zero databases are opened, the jobs that its station tables list for this installation go to the
+// zero databases are opened (once PackageTrust has let the package through; a refused one moves to
+// P/In/S/Rejected unopened), the jobs that its station tables list for this installation go to the
 // import rules, and the package moves to P/In/S/Updated; then the store's P_Process_In is set.
 class SendInRun final : public TransferRun
 {

@@ -40,6 +40,8 @@ SendInSettings ReadSendInSettings(const ProfileFile& mainIni)
     const qint64 limitMiB =
         mainIni.readString(General, QStringLiteral("MAX_PACKAGE_SIZE_MB")).trimmed().toLongLong();
     settings.packageSizeLimit = limitMiB > 0 ? limitMiB * MiB : DefaultPackageSizeLimit;
+    settings.requireSignedPackages =
+        mainIni.readInteger(QStringLiteral("SECURITY"), QStringLiteral("REQUIRE_SIGNED_PACKAGES"), 0) != 0;
     return settings;
 }
 

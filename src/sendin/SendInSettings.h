@@ -18,6 +18,9 @@ struct SendInSettings
     // MAX_PACKAGE_SIZE_MB: no more than this is unpacked from one package (received packages are
     // outside input).
     qint64 packageSizeLimit = 0;
+    // [SECURITY] REQUIRE_SIGNED_PACKAGES: only packages with a good signature of a trusted key
+    // are applied (default 0: unsigned ones too, as before signing).
+    bool requireSignedPackages = false;
 };
 
 SendInSettings ReadSendInSettings(const ProfileFile& mainIni);

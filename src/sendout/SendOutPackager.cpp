@@ -5,6 +5,7 @@
 #include "data/PollingTree.h"
 #include "data/dmDatabase.h"
 #include "log/LogService.h"
+#include "sendout/PackageSigner.h"
 #include "sendout/TransferPackage.h"
 #include "sendout/ZeroDatabases.h"
 
@@ -66,8 +67,8 @@ QStringList PreparedFileNames(const QString& databaseSuffix)
 }
 
 SendOutPackager::SendOutPackager(ZeroDatabases& zero, const dmDatabase& database, LogService& log,
-                                 QString pollingPath)
-    : m_zero(zero), m_database(database), m_log(log), m_pollingPath(std::move(pollingPath))
+                                 QString pollingPath, const PackageSigner* signer)
+    : m_zero(zero), m_database(database), m_log(log), m_pollingPath(std::move(pollingPath)), m_signer(signer)
 {
 }
 
@@ -134,7 +135,7 @@ int SendOutPackager::OpenZeroDatabases(const QString& station)
     return opened;
 }
 
-bool SendOutPackager::BuildTransferPackage(const QString& station, const QString& packageName)
+bool SendOutPackager::BuildTransferPackage(const QString& station, const QString& packageName, const QDate& date)
 {
     m_zero.close();
     // The package is written in Resume and enters Files whole, by one rename: an upload or a
@@ -145,7 +146,8 @@ bool SendOutPackager::BuildTransferPackage(const QString& station, const QString
     try {
         QDir().mkpath(resume);
         RemoveUnfinishedPackages(resume, packageName);
-        WriteTransferPackage(processFolder(station), built);
+        WriteTransferPackage(processFolder(station), built,
+                             m_signer ? m_signer->manifestFor(station, packageName, date) : ManifestMaker());
         std::error_code failure;
         std::filesystem::rename(QFile::encodeName(built).toStdString(),
                                 QFile::encodeName(package).toStdString(), failure);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,7 @@
 namespace tarnwick {
 
 class LogService;
+class PackageSigner;
 class ZeroDatabases;
 class dmDatabase;
 
@@ -20,8 +22,10 @@ class SendOutPackager final
 {
 public:
     // `pollingPath` is P; the station codes given to the calls are checked by the caller
-    // (IsSafeStationCode), so that every path stays under P.
-    SendOutPackager(ZeroDatabases& zero, const dmDatabase& database, LogService& log, QString pollingPath);
+    // (IsSafeStationCode), so that every path stays under P. With `signer`, every package carries
+    // its signed manifest.
+    SendOutPackager(ZeroDatabases& zero, const dmDatabase& database, LogService& log, QString pollingPath,
+                    const PackageSigner* signer = nullptr);
 
     // P/Out/S/Process (the work folder W), P/Out/S/Files and P/Out/S/Resume, where a package is
     // written before it enters Files.
@@ -47,14 +51,15 @@ public:
     // Closes the four connections and packs W into Resume/`packageName`, which then takes the place
     // of Files/`packageName` in one rename. A package that cannot be written is an error record of
     // the station and leaves no new file in Files (a complete package of an earlier run stays as it
-    // was); the answer is then false.
-    bool BuildTransferPackage(const QString& station, const QString& packageName);
+    // was); the answer is then false. `date` is the package's date its manifest names.
+    bool BuildTransferPackage(const QString& station, const QString& packageName, const QDate& date = {});
 
 private:
     ZeroDatabases& m_zero;
     const dmDatabase& m_database;
     LogService& m_log;
     QString m_pollingPath;
+    const PackageSigner* m_signer;
 };
 
 } // namespace tarnwick

@@ -17,6 +17,7 @@
 #include "run/StoreRows.h"
 #include "sendout/SendOutExecutor.h"
 #include "sendout/SendOutLookupReader.h"
+#include "sendout/PackageSigner.h"
 #include "sendout/SendOutPackager.h"
 #include "sendout/SendOutPlanner.h"
 #include "sendout/SendOutRoutine.h"
@@ -97,7 +98,8 @@ void SendOutRun::run(StoreRows& stores, const RunContext& context)
     m_stores = &stores;
     m_context = &context;
     m_log = &context.log;
-    m_packager = std::make_unique<SendOutPackager>(*m_zero, m_database, context.log, m_pollingPath);
+    m_signer = std::make_unique<PackageSigner>(InstallationKeys(m_values.startFolder), m_installation.ownStore);
+    m_packager = std::make_unique<SendOutPackager>(*m_zero, m_database, context.log, m_pollingPath, m_signer.get());
     m_executor = std::make_unique<SendOutExecutor>(m_database, *m_zero, context.log, m_values.startFolder);
     m_executor->setProgress(&context.progress);
     m_lookups = std::make_unique<SendOutLookupReader>(m_database);
@@ -108,6 +110,7 @@ void SendOutRun::run(StoreRows& stores, const RunContext& context)
         m_lookups.reset();
         m_executor.reset();
         m_packager.reset();
+        m_signer.reset();
         m_log = nullptr;
         m_context = nullptr;
         m_stores = nullptr;
@@ -223,7 +226,7 @@ void SendOutRun::runStation(Table& stations, const QString& code)
     if (!jobs.isEmpty()) {
         const QString name = TransferPackageName(m_installation.mainStore, m_dateTo, code,
                                                  m_installation.ownStore, m_outletPreset);
-        m_packager->BuildTransferPackage(code, name);
+        m_packager->BuildTransferPackage(code, name, m_dateTo);
     }
 }
 

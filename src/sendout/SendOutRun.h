@@ -22,6 +22,7 @@ class LogService;
 class MessageService;
 class SendOutExecutor;
 class SendOutLookupReader;
+class PackageSigner;
 class SendOutPackager;
 class StoreRows;
 class Table;
@@ -98,6 +99,7 @@ private:
     StoreRows* m_stores = nullptr;
     const RunContext* m_context = nullptr;
     LogService* m_log = nullptr;
+    std::unique_ptr<PackageSigner> m_signer;
     std::unique_ptr<SendOutPackager> m_packager;
     std::unique_ptr<SendOutExecutor> m_executor;
     std::unique_ptr<SendOutLookupReader> m_lookups;

@@ -60,13 +60,31 @@ QString TransferPackageName(bool mainStore, const QDate& fileDate, const QString
            PackageExtension;
 }
 
-void WriteTransferPackage(const QString& sourceFolder, const QString& packagePath)
+void WriteTransferPackage(const QString& sourceFolder, const QString& packagePath, const ManifestMaker& manifest)
 {
+    const QDir base(sourceFolder);
     QStringList files;
     QDirIterator it(sourceFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
+    while (it.hasNext()) {
+        const QString file = it.next();
+        // The manifest of a signed package is made here, never taken from the folder.
+        if (manifest && base.relativeFilePath(file).compare(ManifestEntryName, Qt::CaseInsensitive) == 0)
+            continue;
+        files << file;
+    }
     std::sort(files.begin(), files.end());
+
+    QByteArray manifestBytes;
+    if (manifest) {
+        QList<ManifestEntry> entries;
+        for (const QString& file : files) {
+            const QByteArray sha256 = FileSha256(file);
+            if (sha256.isEmpty())
+                throw PackageError("Cannot read " + file.toStdString());
+            entries << ManifestEntry{FromCp437(ToCp437(base.relativeFilePath(file))), QFileInfo(file).size(), sha256};
+        }
+        manifestBytes = manifest(entries);
+    }
 
     const QByteArray target = QFile::encodeName(packagePath);
     int errorCode = 0;
@@ -80,7 +98,6 @@ void WriteTransferPackage(const QString& sourceFolder, const QString& packagePat
         throw PackageError("Cannot create " + packagePath.toStdString() + ": " + text);
     }
 
-    const QDir base(sourceFolder);
     for (const QString& file : files) {
         const QByteArray name = ToCp437(base.relativeFilePath(file));
         const QByteArray localPath = QFile::encodeName(file);
@@ -102,6 +119,22 @@ void WriteTransferPackage(const QString& sourceFolder, const QString& packagePat
             const std::string text = archiveError(archive);
             zip_discard(archive);
             throw PackageError("Cannot compress " + file.toStdString() + ": " + text);
+        }
+    }
+
+    if (manifest) {
+        // The buffer stays ours and lives until zip_close has read it.
+        zip_source_t* source =
+            zip_source_buffer(archive, manifestBytes.constData(), zip_uint64_t(manifestBytes.size()), 0);
+        const QByteArray name = ToCp437(ManifestEntryName);
+        const zip_int64_t index =
+            source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_CP437 | ZIP_FL_OVERWRITE) : -1;
+        if (index < 0 || zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) < 0) {
+            if (source && index < 0)
+                zip_source_free(source);
+            const std::string text = archiveError(archive);
+            zip_discard(archive);
+            throw PackageError("Cannot add " + ManifestEntryName.toStdString() + ": " + text);
         }
     }
 

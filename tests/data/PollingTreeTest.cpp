@@ -18,12 +18,13 @@ QString s(const char* text)
     return QString::fromUtf8(text);
 }
 
-TEST(PollingTreeTest, namesTheEightFoldersOfAStationInTheOrderTheyAreMade)
+TEST(PollingTreeTest, namesTheNineFoldersOfAStationInTheOrderTheyAreMade)
 {
     const PollingTree tree(s("/srv/polling"));
     EXPECT_EQ(tree.stationFolders(s("S01")),
               (QStringList{s("/srv/polling/In/S01/Files"), s("/srv/polling/In/S01/Process"),
                            s("/srv/polling/In/S01/Received"), s("/srv/polling/In/S01/Updated"),
+                           s("/srv/polling/In/S01/Rejected"),
                            s("/srv/polling/Out/S01/Files"), s("/srv/polling/Out/S01/Process"),
                            s("/srv/polling/Out/S01/Resume"), s("/srv/polling/Out/S01/Sent")}));
     EXPECT_EQ(tree.folder(PollingTree::Out, s("S01"), PollingTree::Sent), s("/srv/polling/Out/S01/Sent"));

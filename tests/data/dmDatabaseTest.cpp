@@ -56,7 +56,7 @@ protected:
 
     bool hasTree(const QString& station) const
     {
-        for (const char* folder : {"In/%1/Files", "In/%1/Process", "In/%1/Received", "In/%1/Updated",
+        for (const char* folder : {"In/%1/Files", "In/%1/Process", "In/%1/Received", "In/%1/Updated", "In/%1/Rejected",
                                    "Out/%1/Files", "Out/%1/Process", "Out/%1/Resume", "Out/%1/Sent"}) {
             if (!QFileInfo(m_polling + QLatin1Char('/') + QString::fromLatin1(folder).arg(station)).isDir())
                 return false;

@@ -1,3 +1,5 @@
+#include "base/Ed25519.h"
+#include "data/InstallationKeys.h"
 #include "registry/JobPageView.h"
 #include "registry/dlgCopyTo.h"
 #include "registry/dlgStoreProperties.h"
@@ -21,6 +23,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
@@ -108,6 +112,24 @@ TEST_F(StorePropertiesTest, generalPageShowsTheStationAndItsStore)
     EXPECT_EQ(child<QStackedWidget>(dialog.get(), s("PageControl"))->currentWidget()->objectName(),
               s("PageGeneral"));
     EXPECT_TRUE(m_data.messages().texts().isEmpty());
+}
+
+// The keys this installation trusts for the station's packages, by fingerprint; read-only.
+TEST_F(StorePropertiesTest, generalPageShowsTheFingerprintsOfTheStationsTrustedKeys)
+{
+    m_data.addStation(s("S01"), s("T"), status("14", QLatin1Char('0')));
+    m_data.addStation(s("S02"), s("T"), status("14", QLatin1Char('0')));
+    const InstallationKeys keys(m_data.context().values.startFolder);
+    const QString first = keys.trustKey(s("S01"), QByteArray(32, '\x01'));
+    const QString second = keys.trustKey(s("S01"), QByteArray(32, '\x02'));
+    EXPECT_EQ(first, Ed25519::Fingerprint(QByteArray(32, '\x01')));
+
+    auto trusted = open(s("S01"));
+    auto* field = child<QLineEdit>(trusted.get(), s("edtTrustedKey"));
+    EXPECT_EQ(field->text(), std::min(first, second) + s(", ") + std::max(first, second));
+    EXPECT_TRUE(field->isReadOnly());
+    auto untrusted = open(s("S02"));
+    EXPECT_EQ(child<QLineEdit>(untrusted.get(), s("edtTrustedKey"))->text(), s("not trusted"));
 }
 
 TEST_F(StorePropertiesTest, savedMainStoreWithAllPriceLevelsGetsTwoDigitsAndZeros)

@@ -6,6 +6,7 @@
 #include "data/dmDatabase.h"
 #include "run/StoreRows.h"
 #include "sendin/SendInRun.h"
+#include "sendout/PackageSigner.h"
 
 #include "support/TestDatabase.h"
 #include "support/TestRunContext.h"
@@ -18,6 +19,7 @@
 
 #include <zip.h>
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -267,15 +269,18 @@ TEST_F(SendInRunTest, appliesAPackageAndMovesItToUpdated)
     EXPECT_GT(QFileInfo(old.fileName()).size(), 1000);
 
     const QString process = folder(QStringLiteral("HQ"), QStringLiteral("Process"));
+    // An unsigned package is applied while REQUIRE_SIGNED_PACKAGES is 0 (the default), with a record.
     EXPECT_EQ(descriptions(), (QStringList{QStringLiteral("+ Extract M-140305-K01.#CG"),
+                                           QStringLiteral("Unsigned: M-140305-K01.#CG"),
                                            QStringLiteral("Connecting application database"),
                                            QStringLiteral("Connecting system database"),
                                            QStringLiteral("Connecting stock database"),
                                            QStringLiteral("Connecting history database"),
                                            QStringLiteral("Region Maintenance (1)")}));
-    EXPECT_EQ(m_log.entries().at(1).message, process + QStringLiteral("/ZeroApp.FDB"));
+    EXPECT_EQ(m_log.entries().at(2).message, process + QStringLiteral("/ZeroApp.FDB"));
     EXPECT_EQ(m_log.entries().at(0).store, QStringLiteral("HQ"));
-    EXPECT_EQ(m_log.entries().at(5).store,
+    EXPECT_FALSE(m_log.entries().at(1).isError());
+    EXPECT_EQ(m_log.entries().at(6).store,
               QStringLiteral("K01")); // the rules' records carry the job's P_STORE
     EXPECT_TRUE(errors().isEmpty());
     EXPECT_EQ(m_run->processedStore(), QStringLiteral("HQ"));
@@ -549,7 +554,7 @@ TEST_F(SendInRunTest, onlyTheJobsForTheOwnCodeRunInTypeOrder)
         RowsOf(m_installation->database().QDBStore(), QStringLiteral("SELECT M_CODE FROM MAS_STORETYPE"))
             .isEmpty());
     // STK 13 in mode "A" at a main store first clears the processed store's movements.
-    EXPECT_EQ(descriptions().mid(5),
+    EXPECT_EQ(descriptions().mid(6),
               (QStringList{QStringLiteral("Brand Maintenance (0)"),
                            QStringLiteral("Delete From STK_MOVEMENT WHERE S_STORE='K01'"),
                            QStringLiteral("Stock Movement (0)"), QStringLiteral("Region Maintenance (1)")}));
@@ -596,8 +601,8 @@ TEST_F(SendInRunTest, theFdbFormIsPreferredAndTheGdbFormServesAlone)
     run();
 
     const QString process = folder(QStringLiteral("HQ"), QStringLiteral("Process"));
-    EXPECT_EQ(m_log.entries().at(1).message, process + QStringLiteral("/ZeroApp.GDB"));
-    EXPECT_EQ(m_log.entries().at(3).message, process + QStringLiteral("/ZeroStk.FDB"));
+    EXPECT_EQ(m_log.entries().at(2).message, process + QStringLiteral("/ZeroApp.GDB"));
+    EXPECT_EQ(m_log.entries().at(4).message, process + QStringLiteral("/ZeroStk.FDB"));
     EXPECT_EQ(regions(), QStringList{QStringLiteral("N1")});
 }
 
@@ -774,7 +779,202 @@ TEST_F(MainStoreRunTest, appliesNoApplicationOrStoreSetupJobAndTakesTheTimeLog)
     EXPECT_TRUE(regions().isEmpty());
     EXPECT_TRUE(RowsOf(m_installation->database().QDBData(), QStringLiteral("SELECT M_CODE FROM MAS_BRAND"))
                     .isEmpty());
-    EXPECT_EQ(descriptions().mid(5), QStringList{QStringLiteral("Time Management Log (1)")});
+    EXPECT_EQ(descriptions().mid(6), QStringList{QStringLiteral("Time Management Log (1)")});
 }
+
+// Received packages and who may have sent them. The store K01 takes a package through In/HQ; it
+// trusts HQ's key for HQ and S02's key for S02, and no key of S03. A remote store takes a trusted
+// signer from any folder; a main store (here K01 too) only the station of the folder.
+enum class Forgery {
+    None,
+    TamperOneByte,    // one byte of an entry changed after signing
+    AddEntry,         // an entry the manifest does not list
+    RemoveEntry,      // a listed entry gone
+    ManifestNotText,  // Manifest.sig replaced by binary bytes
+    Unsigned          // no Manifest.sig at all
+};
+
+struct TrustCase
+{
+    const char* name;
+    bool mainStore;
+    bool requireSigned;
+    const char* signer;   // the code the manifest names
+    const char* keyOf;    // whose key signs: "HQ", "S02", "S03"
+    const char* destination;
+    Forgery forgery;
+    bool applied;
+    const char* record; // description of the trust record ("Rejected: " for a refused package)
+    const char* reason; // part of a refusal's message
+};
+
+void PrintTo(const TrustCase& trustCase, std::ostream* out)
+{
+    *out << trustCase.name;
+}
+
+// Reads a whole entry of a package.
+QByteArray entryBytes(zip_t* archive, zip_int64_t index)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    zip_stat_index(archive, zip_uint64_t(index), 0, &stat);
+    QByteArray bytes(qsizetype(stat.size), '\0');
+    zip_file_t* entry = zip_fopen_index(archive, zip_uint64_t(index), 0);
+    if (!entry)
+        return {};
+    const zip_int64_t read = zip_fread(entry, bytes.data(), zip_uint64_t(bytes.size()));
+    zip_fclose(entry);
+    return read == bytes.size() ? bytes : QByteArray();
+}
+
+// Changes a finished package as someone with write access to the server could.
+void forge(const QString& package, Forgery forgery)
+{
+    if (forgery == Forgery::None || forgery == Forgery::Unsigned)
+        return;
+    if (forgery == Forgery::AddEntry) {
+        addEntry(package, "Extra.ini", "[GENERAL]\n");
+        return;
+    }
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(package).constData(), 0, &error);
+    ASSERT_NE(archive, nullptr);
+    const char* name = forgery == Forgery::RemoveEntry ? "ZeroHis.FDB"
+                       : forgery == Forgery::ManifestNotText ? "Manifest.sig"
+                                                             : "ZeroSys.FDB";
+    const zip_int64_t index = zip_name_locate(archive, name, 0);
+    ASSERT_GE(index, 0) << name;
+    if (forgery == Forgery::RemoveEntry) {
+        ASSERT_EQ(zip_delete(archive, zip_uint64_t(index)), 0);
+    } else {
+        QByteArray bytes = entryBytes(archive, index);
+        ASSERT_GT(bytes.size(), 100);
+        if (forgery == Forgery::TamperOneByte)
+            bytes[bytes.size() / 2] = char(bytes.at(bytes.size() / 2) ^ 0x01);
+        else {
+            bytes = QByteArray("signer HQ\n");
+            bytes.append(char(0xff)).append(char(0xfe)).append('\0').append(" binary\nsignature AAAA\n");
+        }
+        void* copy = malloc(size_t(bytes.size()));
+        memcpy(copy, bytes.constData(), size_t(bytes.size()));
+        zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(bytes.size()), 1);
+        ASSERT_EQ(zip_file_replace(archive, zip_uint64_t(index), source, 0), 0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+class PackageTrustTest : public SendInRunTest, public ::testing::WithParamInterface<TrustCase>
+{
+protected:
+    InstallationIdentity identity() const override
+    {
+        InstallationIdentity own;
+        own.mainStore = GetParam().mainStore;
+        own.ownStore = QStringLiteral("K01");
+        return own;
+    }
+
+    // The key folder of a sending installation.
+    QString senderFolder(const QString& station) const { return m_folder.filePath(QStringLiteral("sender-") + station); }
+
+    void trust(const QString& station)
+    {
+        InstallationKeys(m_installation->startFolder())
+            .trustKey(station, InstallationKeys(senderFolder(station)).ownPublicKey());
+    }
+};
+
+TEST_P(PackageTrustTest, aPackageIsAppliedOnlyAsItsSignatureAllows)
+{
+    const TrustCase& c = GetParam();
+    const QString name = QStringLiteral("M-140305-K01.#CG");
+    trust(QStringLiteral("HQ"));
+    trust(QStringLiteral("S02"));
+    InstallationKeys(senderFolder(QStringLiteral("S03"))).ownPublicKey(); // a key nobody trusts
+    m_installation->ini().writeString(QStringLiteral("SECURITY"), QStringLiteral("REQUIRE_SIGNED_PACKAGES"),
+                                      c.requireSigned ? QStringLiteral("1") : QStringLiteral("0"));
+    m_run->Prepare();
+
+    const PackageSigner signer(InstallationKeys(senderFolder(QString::fromUtf8(c.keyOf))), QString::fromUtf8(c.signer));
+    const QString package =
+        regionPackage(QStringLiteral("N1"))
+            ->write(inFiles(name), c.forgery == Forgery::Unsigned
+                                       ? ManifestMaker()
+                                       : signer.manifestFor(QString::fromUtf8(c.destination), name, QDate(2014, 3, 5)));
+    forge(package, c.forgery);
+    seedLocalRows();
+    const QStringList tablesBefore = localTables();
+    const QStringList filesBefore = filesOutsideProcess(name);
+
+    run();
+
+    const QStringList all = descriptions();
+    const qsizetype at = all.indexOf(QString::fromUtf8(c.record) + (c.applied ? QString() : name));
+    ASSERT_GE(at, 0) << all.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(at, 1); // right after the extraction, before any database is opened
+    const RecordingLogService::Entry record = m_log.entries().at(at);
+    EXPECT_EQ(record.store, QStringLiteral("HQ"));
+    EXPECT_EQ(record.logKind, LogKindDataIn);
+    if (c.applied) {
+        EXPECT_TRUE(errors().isEmpty()) << errors().first().message.toStdString();
+        // Opened, and its job read; a remote store applies it (a main store takes no region).
+        ASSERT_EQ(m_run->workspace().jobs().size(), 1);
+        EXPECT_EQ(m_run->workspace().jobs().first().file, QStringLiteral("REGION"));
+        EXPECT_EQ(regions(), c.mainStore ? QStringList{QStringLiteral("LOCAL")} : QStringList{QStringLiteral("N1")});
+        EXPECT_EQ(files(QStringLiteral("Updated")), QStringList{name});
+        EXPECT_TRUE(files(QStringLiteral("Rejected")).isEmpty());
+        return;
+    }
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(record.isError());
+    EXPECT_TRUE(record.message.contains(QString::fromUtf8(c.reason))) << record.message.toStdString();
+    // Never opened: no connection was made, nothing local changed, and it waits in Rejected.
+    EXPECT_EQ(all.size(), 2) << all.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(localTables(), tablesBefore);
+    EXPECT_EQ(filesOutsideProcess(name), filesBefore);
+    EXPECT_TRUE(files(QStringLiteral("Files")).isEmpty());
+    EXPECT_TRUE(files(QStringLiteral("Updated")).isEmpty());
+    EXPECT_EQ(files(QStringLiteral("Rejected")), QStringList{name});
+    EXPECT_TRUE(files(QStringLiteral("Process")).isEmpty());
+
+    // The next run does not try it again.
+    const qsizetype written = m_log.entries().size();
+    run();
+    EXPECT_EQ(m_log.entries().size(), written) << descriptions().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(files(QStringLiteral("Rejected")), QStringList{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackageTrustTest,
+    ::testing::Values(
+        TrustCase{"goodSignature", false, true, "HQ", "HQ", "K01", Forgery::None, true, "Signed by HQ", ""},
+        TrustCase{"goodSignatureOfTheFoldersStationAtAMainStore", true, true, "HQ", "HQ", "K01", Forgery::None,
+                  true, "Signed by HQ", ""},
+        TrustCase{"anotherTrustedSignerAtARemoteStore", false, true, "S02", "S02", "K01", Forgery::None, true,
+                  "Signed by S02", ""},
+        TrustCase{"anotherTrustedSignerAtAMainStore", true, false, "S02", "S02", "K01", Forgery::None, false,
+                  "Rejected: ", "signed as S02 but came through In/HQ"},
+        TrustCase{"tamperedEntry", false, false, "HQ", "HQ", "K01", Forgery::TamperOneByte, false, "Rejected: ",
+                  "Entry \"ZeroSys.FDB\" differs"},
+        TrustCase{"entryAdded", false, false, "HQ", "HQ", "K01", Forgery::AddEntry, false, "Rejected: ",
+                  "Entry \"Extra.ini\" is not in the manifest"},
+        TrustCase{"entryRemoved", false, false, "HQ", "HQ", "K01", Forgery::RemoveEntry, false, "Rejected: ",
+                  "Entry \"ZeroHis.FDB\" of the manifest is missing"},
+        TrustCase{"signedWithAnotherStationsKey", false, false, "HQ", "S02", "K01", Forgery::None, false,
+                  "Rejected: ", "does not verify with any key trusted for HQ"},
+        TrustCase{"addressedToAnotherStore", false, false, "HQ", "HQ", "K02", Forgery::None, false, "Rejected: ",
+                  "addressed to K02, not to this store (K01)"},
+        TrustCase{"unsignedWhileNotRequired", false, false, "", "HQ", "", Forgery::Unsigned, true,
+                  "Unsigned: M-140305-K01.#CG", ""},
+        TrustCase{"unsignedWhileRequired", false, true, "", "HQ", "", Forgery::Unsigned, false, "Rejected: ",
+                  "not signed"},
+        TrustCase{"noTrustedKeyWhileNotRequired", false, false, "S03", "S03", "K01", Forgery::None, true,
+                  "Not verified: M-140305-K01.#CG", ""},
+        TrustCase{"noTrustedKeyWhileRequired", false, true, "S03", "S03", "K01", Forgery::None, false,
+                  "Rejected: ", "No key is trusted for S03"},
+        TrustCase{"manifestThatIsNotText", false, false, "HQ", "HQ", "K01", Forgery::ManifestNotText, false,
+                  "Rejected: ", "the manifest is not text"}),
+    [](const ::testing::TestParamInfo<TrustCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,9 +1,17 @@
 #include "SendOutRunFixture.h"
 
 #include "base/CancelToken.h"
+#include "base/Ed25519.h"
+#include "data/InstallationKeys.h"
 #include "data/Table.h"
+#include "sendin/PackageTrust.h"
+#include "sendout/PackageManifest.h"
+
+#include "support/TempFolder.h"
 
 #include <QFile>
+
+#include <zip.h>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
@@ -202,8 +210,9 @@ TEST_F(SendOutRunTest, jobsFillTheZeroDatabasesOfThePackage)
 
     const QString s001 = unpack(q("S001"), MainPackage);
     ASSERT_FALSE(s001.isEmpty());
-    EXPECT_EQ(filesIn(s001),
-              (QStringList{q("ZeroApp.FDB"), q("ZeroHis.FDB"), q("ZeroStk.FDB"), q("ZeroSys.FDB")}));
+    // The four zero databases and the manifest that signs them.
+    EXPECT_EQ(filesIn(s001), (QStringList{q("Manifest.sig"), q("ZeroApp.FDB"), q("ZeroHis.FDB"), q("ZeroStk.FDB"),
+                                          q("ZeroSys.FDB")}));
     EXPECT_EQ(rowsIn(s001, "ZeroSys.FDB", "MAS_REGION"), 2);
     EXPECT_EQ(rowsIn(s001, "ZeroApp.FDB", "MAS_STOCK"), 2);
     EXPECT_EQ(rowsIn(s001, "ZeroApp.FDB", "MAS_STOCK_CS"), 2);
@@ -559,6 +568,69 @@ TEST_F(RemoteSendOutRunTest, sendsItsOwnSalesAndNoApplicationData)
     const QStringList descriptions = descriptionsOf(q("HQ"));
     EXPECT_EQ(descriptions.mid(4), (QStringList{q("Sales Transaction (1)"), q("POL_STATION (1)"),
                                                 q("POL_STATION_ADD (0)"), q("POL_STATION_JOB (3)")}));
+}
+
+// Every package carries, as its last entry, a manifest signed with the installation's own key
+// (made by the run): the main store that trusts that key applies it. A file the work folder holds
+// under the manifest's name never travels in its place.
+TEST_F(RemoteSendOutRunTest, thePackageCarriesASignedManifestOfEveryOtherEntry)
+{
+    addStation(q("HQ"), "T", "20000000000000000000");
+    addJob(q("HQ"), "REGION", "A");
+    m_rows.add(q("HQ"));
+    QDir().mkpath(processFolder(q("HQ")));
+    QFile planted(processFolder(q("HQ")) + q("/Manifest.sig"));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("signer HQ\n");
+    planted.close();
+    const InstallationKeys ownKeys(installation().startFolder());
+    ASSERT_FALSE(QFileInfo::exists(ownKeys.privateKeyPath()));
+
+    ASSERT_EQ(runSendOut(), SendOutStart::Ready);
+    ASSERT_TRUE(errorRecords().isEmpty()) << errorRecords().join(QLatin1Char('\n')).toStdString();
+
+    // The key pair was made for the run, its private half for the owner alone.
+    EXPECT_EQ(QFile::permissions(ownKeys.privateKeyPath()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString name = q("R-140305-K01.#CG");
+    const QString package = filesFolder(q("HQ")) + QLatin1Char('/') + name;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(package).constData(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    QStringList others;
+    for (zip_int64_t i = 0; i + 1 < count; ++i)
+        others << QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
+    EXPECT_STREQ(zip_get_name(archive, zip_uint64_t(count - 1), 0), "Manifest.sig");
+    zip_discard(archive);
+
+    const QString unpacked = unpack(q("HQ"), name);
+    QFile manifestFile(unpacked + q("/Manifest.sig"));
+    ASSERT_TRUE(manifestFile.open(QIODevice::ReadOnly));
+    QString problem;
+    const std::optional<ReadManifest> read = ParsePackageManifest(manifestFile.readAll(), problem);
+    ASSERT_TRUE(read) << problem.toStdString();
+    EXPECT_EQ(read->manifest.signer, q("K01"));
+    EXPECT_EQ(read->manifest.destination, q("HQ"));
+    EXPECT_EQ(read->manifest.package, name);
+    EXPECT_EQ(read->manifest.date, QDate(2014, 3, 5));
+    QStringList listed;
+    for (const ManifestEntry& entry : read->manifest.entries) {
+        listed << entry.name;
+        EXPECT_EQ(entry.size, QFileInfo(unpacked + QLatin1Char('/') + entry.name).size());
+        EXPECT_EQ(entry.sha256, FileSha256(unpacked + QLatin1Char('/') + entry.name));
+    }
+    EXPECT_EQ(listed, others);
+    EXPECT_EQ(listed, (QStringList{q("ZeroApp.FDB"), q("ZeroHis.FDB"), q("ZeroStk.FDB"), q("ZeroSys.FDB")}));
+    EXPECT_TRUE(Ed25519::Verify(ownKeys.ownPublicKey(), read->signedText, read->signature));
+
+    // The head office, trusting this store's key for K01, takes the package from In/K01.
+    TempFolder headOffice;
+    const InstallationKeys headOfficeKeys(headOffice.path());
+    headOfficeKeys.trustKey(q("K01"), ownKeys.ownPublicKey());
+    const PackageVerdict verdict = PackageTrust(headOfficeKeys, q("HQ"), true, true).check(q("K01"), package, unpacked);
+    EXPECT_EQ(verdict.outcome, PackageVerdict::Outcome::Signed) << verdict.message.toStdString();
+    EXPECT_EQ(verdict.description, q("Signed by K01"));
 }
 
 } // namespace

@@ -151,11 +151,11 @@ void PackageBuilder::useGdbForm(const QString& zeroName)
     QFile::rename(from, zeroPath(zeroName));
 }
 
-QString PackageBuilder::write(const QString& packagePath)
+QString PackageBuilder::write(const QString& packagePath, const ManifestMaker& manifest)
 {
     closeAll();
     QDir().mkpath(QFileInfo(packagePath).absolutePath());
-    WriteTransferPackage(m_folder, packagePath);
+    WriteTransferPackage(m_folder, packagePath, manifest);
     return packagePath;
 }
 

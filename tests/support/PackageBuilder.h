@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "registry/StationRows.h"
+#include "sendout/TransferPackage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,8 +62,9 @@ public:
     void useGdbForm(const QString& zeroName);
 
     // Closes the zero databases and packs the work folder into `packagePath` (its folder is made
-    // when missing). The builder can be changed and written again afterwards.
-    QString write(const QString& packagePath);
+    // when missing), signed when `manifest` is given (PackageSigner::manifestFor). The builder can be
+    // changed and written again afterwards.
+    QString write(const QString& packagePath, const ManifestMaker& manifest = {});
 
 private:
     void closeAll();
