@@ -1,5 +1,6 @@
 #include "app/TransferChain.h"
 
+#include "base/CancelToken.h"
 #include "base/ExitCodes.h"
 #include "base/RunLock.h"
 #include "data/dmDatabase.h"
@@ -27,6 +28,8 @@ public:
     }
 
     void setLogKind(const QString& logKind) { m_logKind = logKind; }
+    // An error record of the current kind that is shown to nobody.
+    void record(const QString& text) { m_writer.writeRecord(m_writer.now(), m_store, m_logKind, LogError, text, text); }
     int errorBoxes() const { return m_errorBoxes; }
 
     MessageAnswer show(const MessageRequest& request) override
@@ -105,7 +108,8 @@ std::unique_ptr<TransferRun> MakeTransferRun(TransferDialogKind kind, const AppC
     return nullptr;
 }
 
-ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const ChainStepRunner& runStep)
+ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const ChainStepRunner& runStep,
+                           const CancelToken* cancel)
 {
     ChainOutcome outcome;
     if (!context.database) {
@@ -136,10 +140,17 @@ ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const Chain
     try {
         for (const TransferDialogKind step : steps) {
             messages.setLogKind(LogKindOf(step));
+            if (cancel)
+                cancel->throwIfRequested();
             completed = runStep(step, chainContext);
             if (!completed)
                 break;
         }
+    } catch (const RunCancelled& stop) {
+        // What the step did stays as far as it got; whoever asked for the stop has said so already.
+        messages.record(QString::fromUtf8(stop.what()));
+        outcome.stopped = true;
+        completed = false;
     } catch (const std::exception& error) {
         messages.error(QString::fromUtf8(error.what()));
         completed = false;
@@ -153,6 +164,8 @@ int JobExitCode(const ChainOutcome& outcome)
 {
     if (outcome.installationBusy)
         return ExitInstallationBusy;
+    if (outcome.stopped)
+        return ExitStoppedBySignal;
     if (outcome.errorEscaped)
         return ExitRunFailed;
     return outcome.errorRecords > 0 ? ExitErrorRecords : ExitClean;

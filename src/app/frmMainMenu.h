@@ -3,6 +3,7 @@
 #include "base/AppContext.h"
 #include "app/Scheduler.h"
 #include "app/TransferChain.h"
+#include "base/CancelToken.h"
 
 #include <QWidget>
 
@@ -67,6 +68,10 @@ public:
     // What the last chain left behind; a chain running now ignores another one's start.
     const ChainOutcome& lastChain() const { return m_lastChain; }
     bool chainRunning() const { return m_chainRunning; }
+    // A stop signal: a running chain or dialog is asked to stop at its next safe point, and the
+    // window closes without asking, ending the program.
+    void stopBySignal(const QString& reason);
+    bool stoppedBySignal() const { return m_chainStop.requested(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -114,6 +119,7 @@ private:
     QTimer* m_scheduleTimer = nullptr;
     Scheduler m_scheduler;
     bool m_chainRunning = false;
+    CancelToken m_chainStop;
     ChainOutcome m_lastChain;
     int m_jobExitCode = 0;
 };

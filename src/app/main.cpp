@@ -2,13 +2,17 @@
 #include "app/WidgetMessageService.h"
 #include "app/frmMainMenu.h"
 #include "base/AppContext.h"
+#include "base/CancelToken.h"
 #include "base/CountingMessageService.h"
 #include "base/ExitCodes.h"
+#include "base/StopSignalWatcher.h"
 #include "data/dmDatabase.h"
 #include "registry/InstallationStatus.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
 
 #include <cstdio>
 #include <memory>
@@ -61,6 +65,11 @@ int runStatus(int argc, char** argv, const QStringList& arguments)
 // -J with a chain's job word: start-up and the chain without any window.
 int runJob(TransferChain chain, int argc, char** argv, const QStringList& arguments)
 {
+    // Before anything loads the database engine (see StopSignalWatcher). SIGTERM, SIGINT and SIGHUP
+    // end the job at the next safe point of its run.
+    CancelToken stop;
+    const StopSignalWatcher stopSignals(
+        [&stop](int signal) { stop.request(StopSignalWatcher::StopReason(signal)); });
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
     ProgramValues values =
@@ -74,7 +83,7 @@ int runJob(TransferChain chain, int argc, char** argv, const QStringList& argume
     }
     StderrMessageService messages;
     SystemClock clock;
-    return RunUnattendedJob(chain, values, messages, clock);
+    return RunUnattendedJob(chain, values, messages, clock, stop);
 }
 
 } // namespace
@@ -118,6 +127,22 @@ int main(int argc, char** argv)
     if (unattended && qgetenv("QT_QPA_PLATFORM") == "offscreen")
         previousHandler = qInstallMessageHandler(dropOffscreenNoise);
 
+    // Made before the engine loads (see StopSignalWatcher); until the window exists a signal only
+    // marks the program as stopped.
+    QPointer<frmMainMenu> window;
+    CancelToken stoppedEarly;
+    const StopSignalWatcher stopSignals([&window, &stoppedEarly](int signal) {
+        const QString reason = StopSignalWatcher::StopReason(signal);
+        stoppedEarly.request(reason);
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                application,
+                [&window, reason] {
+                    if (window)
+                        window->stopBySignal(reason);
+                },
+                Qt::QueuedConnection);
+    });
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
 
@@ -135,8 +160,16 @@ int main(int argc, char** argv)
         messages.error(problem);
 
     frmMainMenu mainMenu(context);
+    window = &mainMenu;
+    if (stoppedEarly.requested()) {
+        mainMenu.stopBySignal(stoppedEarly.reason());
+        return ExitStoppedBySignal;
+    }
     mainMenu.show();
     const int result = application.exec();
+    window = nullptr;
+    if (mainMenu.stoppedBySignal())
+        return ExitStoppedBySignal;
     if (!unattended)
         return result;
     // Only an unknown job word comes this far unattended.

@@ -7,6 +7,7 @@
 // Carries out a send-out plan through the database layer and reports every step through the log.
 namespace tarnwick {
 
+class CancelToken;
 class Connection;
 class LogService;
 class ZeroDatabases;
@@ -15,8 +16,10 @@ class dmDatabase;
 class SendOutExecutor final
 {
 public:
-    // Setup files are taken from `startFolder`.
-    SendOutExecutor(dmDatabase& database, ZeroDatabases& zero, LogService& log, QString startFolder);
+    // Setup files are taken from `startFolder`. A stop requested on `cancel` ends the plan between two
+    // steps, or a copy within it, with RunCancelled.
+    SendOutExecutor(dmDatabase& database, ZeroDatabases& zero, LogService& log, QString startFolder,
+                    const CancelToken* cancel = nullptr);
 
     // Runs the plan's steps in order into the zero databases and the work folder `processFolder`,
     // letting pending events be processed after each. A database error of a copy step is an error
@@ -36,6 +39,7 @@ private:
     ZeroDatabases& m_zero;
     LogService& m_log;
     QString m_startFolder;
+    const CancelToken* m_cancel;
 };
 
 } // namespace tarnwick

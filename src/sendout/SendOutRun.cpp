@@ -98,7 +98,8 @@ void SendOutRun::run(StoreRows& stores, const RunContext& context)
     m_context = &context;
     m_log = &context.log;
     m_packager = std::make_unique<SendOutPackager>(*m_zero, m_database, context.log, m_pollingPath);
-    m_executor = std::make_unique<SendOutExecutor>(m_database, *m_zero, context.log, m_values.startFolder);
+    m_executor = std::make_unique<SendOutExecutor>(m_database, *m_zero, context.log, m_values.startFolder,
+                                                   &context.cancel);
     m_lookups = std::make_unique<SendOutLookupReader>(m_database);
     const RunScope scope{[this] {
         // The zero databases are left closed, so their files can be copied, packed or deleted.
