@@ -1,7 +1,6 @@
 #include "sendout/SendOutExecutor.h"
 
 #include "base/CancelToken.h"
-
 #include "data/BatchMove.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
