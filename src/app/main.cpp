@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,8 @@ bool hasDisplay()
 // --status: the stations of the installation without a window; the exit code is for a monitor.
 int runStatus(int argc, char** argv, const QStringList& arguments)
 {
+    // It only reads: stopped, it has nothing to leave half done.
+    const StopSignalWatcher stopSignals([](int) { std::_Exit(ExitStoppedBySignal); });
     QCoreApplication application(argc, argv);
     ProgramValues values =
         LoadProgramValues(ResolveStartFolder(QCoreApplication::applicationDirPath()), arguments);

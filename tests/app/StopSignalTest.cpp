@@ -19,8 +19,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <thread>
@@ -96,8 +97,7 @@ QStringList ErrorRecords(const QString& startFolder)
     if (!table.open(EventLogTable::MonthFolder(startFolder, QDate::currentDate())))
         return {q("no event log")};
     QStringList lines;
-    EventLogFilter filter{{}, QDate(2000, 1, 1), QDate(2100, 1, 1), true};
-    filter.allKinds = true;
+    const EventLogFilter filter{{}, QDate(2000, 1, 1), QDate(2100, 1, 1), true, true};
     for (const LogRecord& record : table.records(filter).value_or(QList<LogRecord>{}))
         lines << record.pdxLogActive + u' ' + record.pdxStore + u' ' + record.pdxDesc;
     return lines;
