@@ -68,8 +68,8 @@ int runStatus(int argc, char** argv, const QStringList& arguments)
 // -J with a chain's job word: start-up and the chain without any window.
 int runJob(TransferChain chain, int argc, char** argv, const QStringList& arguments)
 {
-    // Before anything loads the database engine (see StopSignalWatcher). SIGTERM, SIGINT and SIGHUP
-    // end the job at the next safe point of its run.
+    // Before any other thread and the database engine start (see StopSignalWatcher). SIGTERM,
+    // SIGINT and SIGHUP end the job at the next safe point of its run.
     CancelToken stop;
     const StopSignalWatcher stopSignals(
         [&stop](int signal) { stop.request(StopSignalWatcher::StopReason(signal)); });
@@ -130,8 +130,8 @@ int main(int argc, char** argv)
     if (unattended && qgetenv("QT_QPA_PLATFORM") == "offscreen")
         previousHandler = qInstallMessageHandler(dropOffscreenNoise);
 
-    // Made before the engine loads (see StopSignalWatcher); until the window exists a signal only
-    // marks the program as stopped.
+    // Made before any other thread and the engine start (see StopSignalWatcher); until the window
+    // exists a signal only marks the program as stopped.
     QPointer<frmMainMenu> window;
     CancelToken stoppedEarly;
     const StopSignalWatcher stopSignals([&window, &stoppedEarly](int signal) {

@@ -130,6 +130,7 @@ void DownloadRun::downloadStation(const QString& store)
 
     FtpClient client;
     client.setProgressHandler(TransferProgressHandler(*m_context));
+    client.setStopQuery(TransferStopQuery(*m_context));
     DriveSession session(client, log, m_settings, LogKindDownload);
     const bool connected = session.OpenConnection(store);
     try {

@@ -24,6 +24,11 @@ FtpClient::ProgressHandler TransferProgressHandler(const RunContext& context)
     };
 }
 
+FtpClient::StopQuery TransferStopQuery(const RunContext& context)
+{
+    return [&context] { return context.cancel.requested(); };
+}
+
 QString EnsureStationFolder(const QString& pollingPath, const QString& direction, const QString& station,
                             const QString& leaf)
 {

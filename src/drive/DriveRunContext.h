@@ -17,6 +17,8 @@ inline constexpr qint64 ProgressEventsIntervalMs = 10;
 // run's watcher at most once per interval (the first time at the first report), and the end of
 // the transfer (as a cut connection) once a stop is requested.
 FtpClient::ProgressHandler TransferProgressHandler(const RunContext& context);
+// The stop query of a drive run's FTP client: whether a stop is requested.
+FtpClient::StopQuery TransferStopQuery(const RunContext& context);
 
 // The local folder of station `station` under the polling folder: `<polling>/<direction>/<station>/<leaf>/`
 // (direction "In" or "Out"). Throws FolderError naming it when the station code could lead outside

@@ -130,6 +130,7 @@ struct FtpClient::Transfer
     CURLcode result = CURLE_OK;
     qint64 done = 0;  // bytes moved so far
     qint64 total = 0; // bytes expected, 0 when not known
+    const FtpClient::StopQuery* stopped = nullptr;
 
     bool writeOut(QByteArrayView bytes)
     {
@@ -178,7 +179,7 @@ struct FtpClient::Transfer
         auto* transfer = static_cast<Transfer*>(self);
         transfer->done = transfer->upload ? uploaded : downloaded;
         transfer->total = transfer->upload ? uploadTotal : downloadTotal;
-        return 0;
+        return transfer->stopped && *transfer->stopped && (*transfer->stopped)() ? 1 : 0;
     }
 };
 
@@ -231,6 +232,11 @@ FtpClient::~FtpClient()
 void FtpClient::setProgressHandler(ProgressHandler handler)
 {
     m_progress = std::move(handler);
+}
+
+void FtpClient::setStopQuery(StopQuery stopped)
+{
+    m_stopped = std::move(stopped);
 }
 
 bool FtpClient::isConnected() const
@@ -364,6 +370,7 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
     Session& session = *m_session;
     CURL* curl = session.curl;
     const FtpSettings& settings = session.settings;
+    transfer.stopped = &m_stopped;
 
     curl_easy_reset(curl); // keeps the connection; every option below is set again for each command
     SetText(curl, CURLOPT_URL, session.baseUrl + urlPath);
@@ -446,8 +453,10 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
         dropSession(); // the progress handler threw: the command and its connection are abandoned
         throw;
     }
-    const bool cancelled = end == RunEnd::Cancelled;
-    const bool stopRequested = m_disconnectRequested; // also when the command could still finish
+    // Stopped from inside curl (the stop query): curl has given up the connection.
+    const bool stoppedInside = end == RunEnd::Finished && transfer.result == CURLE_ABORTED_BY_CALLBACK;
+    const bool cancelled = end == RunEnd::Cancelled || stoppedInside;
+    const bool stopRequested = m_disconnectRequested || stoppedInside; // also when the command could still finish
     m_disconnectRequested = false;
     const CURLcode code = end == RunEnd::Finished ? transfer.result : CURLE_ABORTED_BY_CALLBACK;
     const bool connectionLost = stopRequested || session.controlSocket == CURL_SOCKET_BAD;

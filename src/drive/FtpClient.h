@@ -43,6 +43,12 @@ public:
 
     // Not from inside the handler itself.
     void setProgressHandler(ProgressHandler handler);
+    // A cheap question without side effects (no events): true cancels the running command as the
+    // progress handler's false does. Asked from inside curl as well, where the handler cannot run:
+    // after the last bytes of an upload curl waits for the server's reply by itself (about once a
+    // second it asks), and a slow server may still be taking in what the sockets buffered.
+    using StopQuery = std::function<bool()>;
+    void setStopQuery(StopQuery stopped);
 
     // Connects and logs in (after closing any session still open); the current folder becomes the
     // login folder.
@@ -101,6 +107,7 @@ private:
     FtpFolder m_folder;
     FtpTransferMode m_mode = FtpTransferMode::Binary;
     ProgressHandler m_progress;
+    StopQuery m_stopped;
     bool m_busy = false;
     bool m_disconnectRequested = false;
 };

@@ -145,6 +145,7 @@ void UploadRun::uploadStation(const QString& store)
 
     FtpClient client;
     client.setProgressHandler(TransferProgressHandler(*m_context));
+    client.setStopQuery(TransferStopQuery(*m_context));
     DriveSession session(client, log, m_settings, LogKindUpload);
     const bool connected = session.OpenConnection(store);
     try {
