@@ -271,7 +271,7 @@ TEST_P(StopSignalTest, anUploadStopsLeavingOnlyWholePackagesOnTheServer)
 {
     const SignalCase& c = GetParam();
     FtpServerOptions slow;
-    slow.uploadRateLimit = 64 * 1024; // a package takes seconds on its way
+    slow.uploadRateLimit = 512 * 1024; // a package takes seconds on its way
     DemoHeadOffice office(q("HQ"), slow);
     AddBarcodes(office.startFolder());
     auto job = office.start({q("-Jupload_data")});
@@ -286,6 +286,22 @@ TEST_P(StopSignalTest, anUploadStopsLeavingOnlyWholePackagesOnTheServer)
 
     EXPECT_EQ(office.run({q("-Jupload_data")}), 0);
     EXPECT_EQ(PackageNames(office.serverFiles()).size(), 3) << text(office.serverFiles());
+}
+
+// The main window, with a person at the screen: it closes without asking and the program ends with
+// 4, whether the signal finds it still starting or waiting for a click.
+TEST_P(StopSignalTest, theWindowClosesWithoutAsking)
+{
+    const SignalCase& c = GetParam();
+    DemoHeadOffice office;
+    QProcessEnvironment screen;
+    screen.insert(q("QT_QPA_PLATFORM"), q("offscreen"));
+    for (const int waitMs : {1000, 4000}) {
+        auto program = office.start({}, screen);
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        ASSERT_EQ(program->state(), QProcess::Running) << "the window ended by itself";
+        EXPECT_EQ(StopJob(*program, c.signal).exitCode, 4) << "after " << waitMs << " ms";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
