@@ -29,7 +29,10 @@ public:
 
     void setLogKind(const QString& logKind) { m_logKind = logKind; }
     // An error record of the current kind that is shown to nobody.
-    void record(const QString& text) { m_writer.writeRecord(m_writer.now(), m_store, m_logKind, LogError, text, text); }
+    void record(const QString& text)
+    {
+        m_writer.writeRecord(m_writer.now(), m_store, m_logKind, LogError, text, text);
+    }
     int errorBoxes() const { return m_errorBoxes; }
 
     MessageAnswer show(const MessageRequest& request) override

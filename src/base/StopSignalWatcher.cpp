@@ -25,7 +25,8 @@ sigset_t StopSignals()
 
 } // namespace
 
-StopSignalWatcher::StopSignalWatcher(std::function<void(int signal)> onSignal) : m_onSignal(std::move(onSignal))
+StopSignalWatcher::StopSignalWatcher(std::function<void(int signal)> onSignal)
+    : m_onSignal(std::move(onSignal))
 {
     if (watching.exchange(true))
         throw std::logic_error("A stop signal watcher exists already");

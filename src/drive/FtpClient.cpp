@@ -456,7 +456,8 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
     // Stopped from inside curl (the stop query): curl has given up the connection.
     const bool stoppedInside = end == RunEnd::Finished && transfer.result == CURLE_ABORTED_BY_CALLBACK;
     const bool cancelled = end == RunEnd::Cancelled || stoppedInside;
-    const bool stopRequested = m_disconnectRequested || stoppedInside; // also when the command could still finish
+    const bool stopRequested =
+        m_disconnectRequested || stoppedInside; // also when the command could still finish
     m_disconnectRequested = false;
     const CURLcode code = end == RunEnd::Finished ? transfer.result : CURLE_ABORTED_BY_CALLBACK;
     const bool connectionLost = stopRequested || session.controlSocket == CURL_SOCKET_BAD;

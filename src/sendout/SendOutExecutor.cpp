@@ -1,13 +1,13 @@
 #include "sendout/SendOutExecutor.h"
 
 #include "base/CancelToken.h"
+#include "base/SqlName.h"
 #include "data/BatchMove.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "data/Table.h"
 #include "data/dmDatabase.h"
 #include "log/LogService.h"
-#include "base/SqlName.h"
 #include "sendout/ZeroDatabases.h"
 
 #include <QCoreApplication>
@@ -20,8 +20,7 @@ namespace tarnwick {
 
 SendOutExecutor::SendOutExecutor(dmDatabase& database, ZeroDatabases& zero, LogService& log,
                                  QString startFolder, const CancelToken* cancel)
-    : m_database(database), m_zero(zero), m_log(log), m_startFolder(std::move(startFolder)),
-      m_cancel(cancel)
+    : m_database(database), m_zero(zero), m_log(log), m_startFolder(std::move(startFolder)), m_cancel(cancel)
 {
 }
 
@@ -87,7 +86,8 @@ void SendOutExecutor::copy(const QString& store, const CopyStep& step)
         rows = query.recordCount();
         record(store, step.copied(*rows));
         if (*rows > 0) {
-            BatchMove batch(query, target, step.replaceHeldKeys ? BatchMode::AppendUpdate : BatchMode::Append);
+            BatchMove batch(query, target,
+                            step.replaceHeldKeys ? BatchMode::AppendUpdate : BatchMode::Append);
             batch.setCancel(m_cancel);
             batch.execute();
         }

@@ -54,13 +54,14 @@ void AddBarcodes(const QString& startFolder)
     data.open();
     data.execute(q("UPDATE MAS_STOCK SET M_UPDATE = CURRENT_TIMESTAMP WHERE M_PLULINKID = "
                    "(SELECT MIN(M_PLULINKID) FROM MAS_STOCK)"));
-    data.execute(q("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE P INTEGER; BEGIN "
-                   "P = (SELECT MIN(M_PLULINKID) FROM MAS_STOCK); "
-                   "WHILE (I < %1) DO BEGIN "
-                   "INSERT INTO MAS_STOCK_BARCODE (M_BARCODE, M_PLULINKID, M_MEASUREMENT, M_QTY, M_PRICE, "
-                   "M_MAIN, M_UPDATE) VALUES ('77' || LPAD(:I, 11, '0'), :P, 'PCS', 1, 0, 'N', CURRENT_TIMESTAMP); "
-                   "I = I + 1; END END")
-                     .arg(ExtraBarcodes));
+    data.execute(
+        q("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE P INTEGER; BEGIN "
+          "P = (SELECT MIN(M_PLULINKID) FROM MAS_STOCK); "
+          "WHILE (I < %1) DO BEGIN "
+          "INSERT INTO MAS_STOCK_BARCODE (M_BARCODE, M_PLULINKID, M_MEASUREMENT, M_QTY, M_PRICE, "
+          "M_MAIN, M_UPDATE) VALUES ('77' || LPAD(:I, 11, '0'), :P, 'PCS', 1, 0, 'N', CURRENT_TIMESTAMP); "
+          "I = I + 1; END END")
+            .arg(ExtraBarcodes));
     data.close();
 }
 
@@ -163,7 +164,8 @@ void ExpectOnlyWholePackages(const QString& folder, const QStringList& files)
         if (name.startsWith(u'.'))
             continue; // a work name: never taken for a package
         TempFolder unpacked;
-        EXPECT_EQ(ExtractPackage(folder + u'/' + file, unpacked.path()).status, ExtractOutcome::Status::Extracted)
+        EXPECT_EQ(ExtractPackage(folder + u'/' + file, unpacked.path()).status,
+                  ExtractOutcome::Status::Extracted)
             << file.toStdString();
     }
 }
@@ -221,7 +223,8 @@ TEST_P(StopSignalTest, aSendInStopsAndTheRerunAppliesThePackageOnce)
     ASSERT_FALSE(HeadOfficePackages().empty());
     const auto reference = StoreWithPackages();
     const int referenceCode = reference->run({q("-Jdownload_data"), q("-RCENTRAL")});
-    const QStringList referenceIn = DemoHeadOffice::filesUnder(reference->startFolder() + q("/Data/Tarnwick/In"));
+    const QStringList referenceIn =
+        DemoHeadOffice::filesUnder(reference->startFolder() + q("/Data/Tarnwick/In"));
     ASSERT_EQ(FilesMatching(reference->startFolder() + q("/Data/Tarnwick/In"), q("*/Updated/*")).size(), 1)
         << text(referenceIn);
 
@@ -234,7 +237,8 @@ TEST_P(StopSignalTest, aSendInStopsAndTheRerunAppliesThePackageOnce)
     EXPECT_EQ(stopped.exitCode, 4);
 
     const QString record = q("DataIn S01 Stopped by signal %1").arg(c.signal);
-    EXPECT_TRUE(ErrorRecords(store->startFolder()).contains(record)) << text(ErrorRecords(store->startFolder()));
+    EXPECT_TRUE(ErrorRecords(store->startFolder()).contains(record))
+        << text(ErrorRecords(store->startFolder()));
     EXPECT_EQ(FilesMatching(in, q("*/Updated/*")), QStringList()) << "the package was taken as applied";
     ASSERT_EQ(FilesMatching(in, q("*/Files/*")).size(), 1) << text(DemoHeadOffice::filesUnder(in));
 
@@ -257,7 +261,8 @@ TEST_P(StopSignalTest, aSendOutStopsLeavingOnlyWholePackages)
     ASSERT_TRUE(WaitForFile(*job, out, q("*/Process/*.FDB")));
     const Stopped stopped = StopJob(*job, c.signal);
     EXPECT_EQ(stopped.exitCode, 4);
-    EXPECT_TRUE(ErrorRecords(office.startFolder()).contains(q("DataOut HQ Stopped by signal %1").arg(c.signal)))
+    EXPECT_TRUE(
+        ErrorRecords(office.startFolder()).contains(q("DataOut HQ Stopped by signal %1").arg(c.signal)))
         << text(ErrorRecords(office.startFolder()));
     EXPECT_EQ(office.serverFiles(), QStringList());
     ExpectOnlyWholePackages(out, FilesMatching(out, q("*/Files/*")));
@@ -279,7 +284,8 @@ TEST_P(StopSignalTest, anUploadStopsLeavingOnlyWholePackagesOnTheServer)
     ASSERT_TRUE(WaitForFile(*job, office.server().rootPath(), q("*")));
     const Stopped stopped = StopJob(*job, c.signal);
     EXPECT_EQ(stopped.exitCode, 4);
-    EXPECT_TRUE(ErrorRecords(office.startFolder()).contains(q("Upload HQ Stopped by signal %1").arg(c.signal)))
+    EXPECT_TRUE(
+        ErrorRecords(office.startFolder()).contains(q("Upload HQ Stopped by signal %1").arg(c.signal)))
         << text(ErrorRecords(office.startFolder()));
     ExpectOnlyWholePackages(office.server().rootPath(), office.serverFiles());
     EXPECT_LT(PackageNames(office.serverFiles()).size(), 3) << "the upload ran to its end before the stop";

@@ -296,7 +296,8 @@ TEST_F(BatchMoveTest, aStatementAfterTheRowsRunsInTheirTransactionAndFailsWithTh
 
     // The rows this batch wrote carry its transaction: the statement removes only the others.
     BatchMove batch(source, target, BatchMode::AppendUpdate);
-    batch.setStatementAfter(QStringLiteral("DELETE FROM ITEMS WHERE RDB$RECORD_VERSION <> CURRENT_TRANSACTION"));
+    batch.setStatementAfter(
+        QStringLiteral("DELETE FROM ITEMS WHERE RDB$RECORD_VERSION <> CURRENT_TRANSACTION"));
     EXPECT_EQ(batch.execute(), 3);
     EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT ID, NOTE FROM ITEMS ORDER BY ID")),
               (QStringList{QStringLiteral("1|from package"), QStringLiteral("2|from package"),
@@ -327,7 +328,8 @@ TEST_F(BatchMoveTest, aStopEndsTheCopyAndNothingOfItStays)
         EXPECT_STREQ(stopped.what(), "Stopped by signal 15");
     }
     EXPECT_GT(batch.movedCount(), 0); // it stopped during the rows, not before them
-    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT COUNT(*) FROM ITEMS_COPY")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT COUNT(*) FROM ITEMS_COPY")),
+              QStringList{QStringLiteral("0")});
 
     {
         TransactionScope unit(*m_local);
@@ -335,7 +337,8 @@ TEST_F(BatchMoveTest, aStopEndsTheCopyAndNothingOfItStays)
         EXPECT_THROW(batch.execute(), RunCancelled);
     }
     EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT COUNT(*) FROM ITEMS")), QStringList{QStringLiteral("3")});
-    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT COUNT(*) FROM ITEMS_COPY")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT COUNT(*) FROM ITEMS_COPY")),
+              QStringList{QStringLiteral("0")});
 
     // A token nobody asked copies every row.
     const CancelToken going;
