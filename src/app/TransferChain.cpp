@@ -1,5 +1,6 @@
 #include "app/TransferChain.h"
 
+#include "base/CancelToken.h"
 #include "base/ExitCodes.h"
 #include "base/RunLock.h"
 #include "data/dmDatabase.h"
@@ -29,6 +30,11 @@ public:
     }
 
     void setLogKind(const QString& logKind) { m_logKind = logKind; }
+    // An error record of the current kind that is shown to nobody.
+    void record(const QString& text)
+    {
+        m_writer.writeRecord(m_writer.now(), m_store, m_logKind, LogError, text, text);
+    }
     int errorBoxes() const { return m_errorBoxes; }
 
     MessageAnswer show(const MessageRequest& request) override
@@ -107,7 +113,8 @@ std::unique_ptr<TransferRun> MakeTransferRun(TransferDialogKind kind, const AppC
     return nullptr;
 }
 
-ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const ChainStepRunner& runStep)
+ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const ChainStepRunner& runStep,
+                           const CancelToken* cancel)
 {
     ChainOutcome outcome;
     const QList<TransferDialogKind>& steps = ChainSteps(chain);
@@ -142,7 +149,14 @@ ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const Chain
         messages.setLogKind(LogKindOf(step.kind));
         const int stepRecordsBefore = logTable.errorRecordsWritten();
         try {
+            if (cancel)
+                cancel->throwIfRequested();
             completed = runStep(step.kind, chainContext);
+        } catch (const RunCancelled& stop) {
+            // What the step did stays as far as it got; whoever asked for the stop has said so already.
+            messages.record(QString::fromUtf8(stop.what()));
+            outcome.stopped = true;
+            completed = false;
         } catch (const std::exception& error) {
             messages.error(QString::fromUtf8(error.what()));
             completed = false;
@@ -163,6 +177,8 @@ int JobExitCode(const ChainOutcome& outcome)
 {
     if (outcome.installationBusy)
         return ExitInstallationBusy;
+    if (outcome.stopped)
+        return ExitStoppedBySignal;
     if (outcome.errorEscaped)
         return ExitRunFailed;
     return outcome.errorRecords > 0 ? ExitErrorRecords : ExitClean;

@@ -12,6 +12,7 @@
 
 namespace tarnwick {
 
+class CancelToken;
 class TransferRun;
 
 // The two chains of the main window, also run by the scheduler and by an unattended job.
@@ -58,21 +59,26 @@ struct ChainOutcome
     int errorRecords = 0;
     // Another process held the installation: nothing ran.
     bool installationBusy = false;
+    // A stop request (a signal) ended the chain at a safe point; its reason is an error record.
+    bool stopped = false;
 };
 
 // Runs one step of a chain, with the chain's context; false when an error ended the run (the
-// chain stops there).
+// chain stops there). A step that was asked to stop throws RunCancelled.
 using ChainStepRunner = std::function<bool(TransferDialogKind kind, AppContext& context)>;
 
 // Runs the steps of `chain` in order while holding the installation's run lock (see RunLock): an
 // unattended job waits for it up to [GENERAL] RUN_LOCK_WAIT_SECONDS, the window not at all. A run
 // ended by an error stops the chain there. Every error box shown during the chain also goes to the
-// event log as an error record of this store, so an unattended run leaves a trace.
-ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const ChainStepRunner& runStep);
+// event log as an error record of this store, so an unattended run leaves a trace. A stop requested
+// on `cancel` (looked at before each step) or thrown by a step ends the chain with an error record
+// of its reason, under the kind of the step it ended and without a box.
+ChainOutcome RunChainSteps(TransferChain chain, AppContext& context, const ChainStepRunner& runStep,
+                           const CancelToken* cancel = nullptr);
 
 // The exit code of an unattended job for a task planner: 0 when the chain wrote no error record,
 // 1 when it ran to its end but wrote error records, 2 when an error escaped it, 3 when another run
-// held the installation.
+// held the installation, 4 when a stop signal ended it.
 int JobExitCode(const ChainOutcome& outcome);
 
 // What the chain did, step by step, for a person to read: "Data Send Out: done · Upload: 2 error

@@ -28,7 +28,7 @@ QString ErrorText(const std::exception& error)
 
 } // namespace
 
-bool RunStepUnattended(TransferDialogKind kind, AppContext& context)
+bool RunStepUnattended(TransferDialogKind kind, AppContext& context, const CancelToken& stop)
 {
     const std::unique_ptr<TransferRun> run = MakeTransferRun(kind, context);
     StoreSelection stores(*context.database, context.values, context.clock, kind);
@@ -62,13 +62,13 @@ bool RunStepUnattended(TransferDialogKind kind, AppContext& context)
     }
     EventLogService log(context.database->logTable(), context.clock, context.messages);
     RunProgress nobodyWatching;
-    const CancelToken cancel;
     const RunContext runContext{context.values, *context.database, log,
-                                context.clock,  nobodyWatching,    cancel};
+                                context.clock,  nobodyWatching,    stop};
     return RunShowingErrors(*run, stores, runContext, context.messages);
 }
 
-int RunUnattendedJob(TransferChain chain, ProgramValues& values, MessageService& shown, const Clock& clock)
+int RunUnattendedJob(TransferChain chain, ProgramValues& values, MessageService& shown, const Clock& clock,
+                     const CancelToken& stop)
 {
     // Every box counts for the exit code, also those of the start-up before the chain.
     CountingMessageService messages(shown);
@@ -86,7 +86,12 @@ int RunUnattendedJob(TransferChain chain, ProgramValues& values, MessageService&
     } catch (const std::exception& error) {
         messages.error(ErrorText(error));
     }
-    const ChainOutcome outcome = RunChainSteps(chain, context, RunStepUnattended);
+    const ChainOutcome outcome = RunChainSteps(
+        chain, context,
+        [&stop](TransferDialogKind kind, AppContext& chainContext) {
+            return RunStepUnattended(kind, chainContext, stop);
+        },
+        &stop);
     return UnattendedExitCode(JobExitCode(outcome), messages.errorBoxes(), database.logTable().recordsLost());
 }
 

@@ -1,5 +1,6 @@
 #include "app/WindowChain.h"
 
+#include "base/CancelToken.h"
 #include "drive/dlgDownload.h"
 #include "drive/dlgUpload.h"
 #include "sendin/dlgProcessIn.h"
@@ -29,16 +30,23 @@ std::unique_ptr<TransferDialog> MakeTransferDialog(TransferDialogKind kind, AppC
 
 } // namespace
 
-ChainOutcome RunTransferChain(TransferChain chain, AppContext& context, QWidget* parent)
+ChainOutcome RunTransferChain(TransferChain chain, AppContext& context, QWidget* parent,
+                              const CancelToken* stop)
 {
-    return RunChainSteps(chain, context, [parent](TransferDialogKind kind, AppContext& chainContext) {
-        const std::unique_ptr<TransferDialog> dialog = MakeTransferDialog(kind, chainContext, parent);
-        dialog->show();
-        dialog->startRun();
-        const bool failed = dialog->runFailed();
-        dialog->closeByUser();
-        return !failed;
-    });
+    return RunChainSteps(
+        chain, context,
+        [parent](TransferDialogKind kind, AppContext& chainContext) {
+            const std::unique_ptr<TransferDialog> dialog = MakeTransferDialog(kind, chainContext, parent);
+            dialog->show();
+            dialog->startRun();
+            const bool failed = dialog->runFailed();
+            const QString stopReason = dialog->stopReason();
+            dialog->closeByUser();
+            if (!stopReason.isEmpty())
+                throw RunCancelled(stopReason);
+            return !failed;
+        },
+        stop);
 }
 
 } // namespace tarnwick

@@ -463,7 +463,7 @@ void frmMainMenu::runChain(TransferChain chain)
     if (m_chainRunning)
         return;
     m_chainRunning = true;
-    m_lastChain = RunTransferChain(chain, m_context, this);
+    m_lastChain = RunTransferChain(chain, m_context, this, &m_chainStop);
     m_chainRunning = false;
     showChainOutcome();
 }
@@ -479,6 +479,17 @@ void frmMainMenu::showChainOutcome()
 QString frmMainMenu::chainOutcomeText() const
 {
     return m_chainLabel->text();
+}
+
+void frmMainMenu::stopBySignal(const QString& reason)
+{
+    m_chainStop.request(reason);
+    // Every transfer dialog open now, the one of a chain or one opened from the side menu.
+    for (TransferDialog* dialog : findChildren<TransferDialog*>())
+        dialog->requestStop(reason);
+    // A run going on ends at its safe point before control is back in the loops that end here.
+    close();
+    QCoreApplication::quit();
 }
 
 void frmMainMenu::ImageButtonCloseClick(Caller caller)

@@ -3,6 +3,7 @@
 #include "base/AppContext.h"
 #include "app/Scheduler.h"
 #include "app/TransferChain.h"
+#include "base/CancelToken.h"
 
 #include <QWidget>
 
@@ -69,6 +70,10 @@ public:
     bool chainRunning() const { return m_chainRunning; }
     // The status bar's line on the last chain ("lblChainOutcome"; see ChainOutcomeLine).
     QString chainOutcomeText() const;
+    // A stop signal: a running chain or dialog is asked to stop at its next safe point, and the
+    // window closes without asking, ending the program.
+    void stopBySignal(const QString& reason);
+    bool stoppedBySignal() const { return m_chainStop.requested(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -118,6 +123,7 @@ private:
     QTimer* m_scheduleTimer = nullptr;
     Scheduler m_scheduler;
     bool m_chainRunning = false;
+    CancelToken m_chainStop;
     ChainOutcome m_lastChain;
     int m_jobExitCode = 0;
 };

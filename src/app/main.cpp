@@ -2,17 +2,22 @@
 #include "app/WidgetMessageService.h"
 #include "app/frmMainMenu.h"
 #include "base/AppContext.h"
+#include "base/CancelToken.h"
 #include "base/CountingMessageService.h"
 #include "base/Ed25519.h"
 #include "base/ExitCodes.h"
 #include "data/InstallationKeys.h"
+#include "base/StopSignalWatcher.h"
 #include "data/dmDatabase.h"
 #include "registry/InstallationStatus.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -46,6 +51,8 @@ bool hasDisplay()
 // --status: the stations of the installation without a window; the exit code is for a monitor.
 int runStatus(int argc, char** argv, const QStringList& arguments)
 {
+    // It only reads: stopped, it has nothing to leave half done.
+    const StopSignalWatcher stopSignals([](int) { std::_Exit(ExitStoppedBySignal); });
     QCoreApplication application(argc, argv);
     ProgramValues values =
         LoadProgramValues(ResolveStartFolder(QCoreApplication::applicationDirPath()), arguments);
@@ -86,6 +93,11 @@ int runKeyCommand(int argc, char** argv, const CommandLine& commandLine)
 // -J with a chain's job word: start-up and the chain without any window.
 int runJob(TransferChain chain, int argc, char** argv, const QStringList& arguments)
 {
+    // Before any other thread and the database engine start (see StopSignalWatcher). SIGTERM,
+    // SIGINT and SIGHUP end the job at the next safe point of its run.
+    CancelToken stop;
+    const StopSignalWatcher stopSignals(
+        [&stop](int signal) { stop.request(StopSignalWatcher::StopReason(signal)); });
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
     ProgramValues values =
@@ -99,7 +111,7 @@ int runJob(TransferChain chain, int argc, char** argv, const QStringList& argume
     }
     StderrMessageService messages;
     SystemClock clock;
-    return RunUnattendedJob(chain, values, messages, clock);
+    return RunUnattendedJob(chain, values, messages, clock, stop);
 }
 
 } // namespace
@@ -145,6 +157,22 @@ int main(int argc, char** argv)
     if (unattended && qgetenv("QT_QPA_PLATFORM") == "offscreen")
         previousHandler = qInstallMessageHandler(dropOffscreenNoise);
 
+    // Made before any other thread and the engine start (see StopSignalWatcher); until the window
+    // exists a signal only marks the program as stopped.
+    QPointer<frmMainMenu> window;
+    CancelToken stoppedEarly;
+    const StopSignalWatcher stopSignals([&window, &stoppedEarly](int signal) {
+        const QString reason = StopSignalWatcher::StopReason(signal);
+        stoppedEarly.request(reason);
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                application,
+                [&window, reason] {
+                    if (window)
+                        window->stopBySignal(reason);
+                },
+                Qt::QueuedConnection);
+    });
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnwick"));
 
@@ -162,8 +190,16 @@ int main(int argc, char** argv)
         messages.error(problem);
 
     frmMainMenu mainMenu(context);
+    window = &mainMenu;
+    if (stoppedEarly.requested()) {
+        mainMenu.stopBySignal(stoppedEarly.reason());
+        return ExitStoppedBySignal;
+    }
     mainMenu.show();
     const int result = application.exec();
+    window = nullptr;
+    if (mainMenu.stoppedBySignal())
+        return ExitStoppedBySignal;
     if (!unattended)
         return result;
     // Only an unknown job word comes this far unattended.

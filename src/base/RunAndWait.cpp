@@ -1,5 +1,7 @@
 #include "base/RunAndWait.h"
 
+#include "base/StopSignalWatcher.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,6 +15,8 @@ int RunAndWait(const QString& program, const QStringList& arguments)
     process.setArguments(arguments);
     process.setWorkingDirectory(QFileInfo(program).absolutePath());
     process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The program stops on SIGTERM and SIGINT as it would without us (systemctl stop reaches it too).
+    process.setChildProcessModifier(&StopSignalWatcher::UnblockInChild);
     process.start();
     if (!process.waitForStarted())
         return RunAndWaitCannotStart;

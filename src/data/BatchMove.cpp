@@ -1,5 +1,7 @@
 #include "data/BatchMove.h"
 
+#include "base/CancelToken.h"
+
 #include "data/Connection.h"
 #include "data/FirebirdClient.h"
 #include "data/Table.h"
@@ -13,6 +15,8 @@ namespace tarnwick {
 namespace {
 
 constexpr unsigned BlobSegment = 65535;
+// Rows between two looks at the cancel token: a look is cheap, a stop should come within a second.
+constexpr int RowsPerStopCheck = 2000;
 
 struct Plan
 {
@@ -167,6 +171,7 @@ int BatchMove::execute()
     fb::Ref<IStatement> select;
     fb::Ref<IResultSet> rows;
     QString failure;
+    bool stopped = false;
     try {
         source = fb::startTransaction(sourceAttachment, fb::TransactionKind::Snapshot);
         insert = fb::prepare(targetAttachment, target.get(), plan.statement);
@@ -230,7 +235,15 @@ int BatchMove::execute()
 
         try {
             rows.reset(select->openCursor(status, source.get(), nullptr, nullptr, fetchMetadata.get(), 0));
+            int sinceCheck = 0;
             while (rows->fetchNext(status, fetchBuffer.data()) == IStatus::RESULT_OK) {
+                if (m_cancel && ++sinceCheck == RowsPerStopCheck) {
+                    sinceCheck = 0;
+                    if (m_cancel->requested()) {
+                        stopped = true;
+                        break;
+                    }
+                }
                 if (!direct) {
                     for (const Move& move : moves) {
                         std::memcpy(message + move.toNull, fetchBuffer.data() + move.fromNull,
@@ -265,7 +278,7 @@ int BatchMove::execute()
                 else
                     ++m_moved;
             }
-            if (!m_statementAfter.isEmpty())
+            if (!stopped && !m_statementAfter.isEmpty())
                 fb::run(targetAttachment, target.get(), m_statementAfter);
         } catch (const FbException& error) {
             failure = fb::statusText(error.getStatus());
@@ -285,6 +298,10 @@ int BatchMove::execute()
     select.reset();
     fb::rollbackQuietly(source);
     insert.reset();
+    if (stopped) {
+        // Not committed: the transaction of its own is undone as it ends, a unit's by its scope.
+        throw RunCancelled(m_cancel->reason());
+    }
     // With a statement before or after the rows, a failure leaves the transaction uncommitted: it is
     // undone.
     if (failure.isEmpty() || (m_statementBefore.isEmpty() && m_statementAfter.isEmpty()))

@@ -6,6 +6,7 @@
 
 namespace tarnwick {
 
+class CancelToken;
 class Dataset;
 class Table;
 
@@ -28,6 +29,10 @@ enum class BatchMode {
 // afterwards. Inside a TransactionScope on the destination's connection the copy belongs to the
 // scope's unit.
 //
+// With a cancel token the copy looks at it every few thousand rows; a stop ends the batch with
+// RunCancelled, and nothing of the batch stays (inside a TransactionScope, the unit is left to roll
+// back as the exception passes).
+//
 // A statement to run first (such as the DELETE that empties the destination before it is filled
 // again) makes the batch one unit with it: both run in one transaction, and when the statement or
 // any row fails, neither stays. The same holds for a statement to run after the last row, which sees
@@ -48,6 +53,8 @@ public:
     const QString& statementBefore() const { return m_statementBefore; }
     // Run on the destination's database after the last row, in the same transaction; empty for none.
     void setStatementAfter(const QString& sql) { m_statementAfter = sql; }
+    // The token of the run the copy belongs to; null for none.
+    void setCancel(const CancelToken* cancel) { m_cancel = cancel; }
 
     // Opens the source when it is closed. Returns the number of source rows applied (for AppendNew,
     // the rows appended).
@@ -63,6 +70,7 @@ private:
     QStringList m_mappings;
     QString m_statementBefore;
     QString m_statementAfter;
+    const CancelToken* m_cancel = nullptr;
     int m_moved = 0;
     int m_skipped = 0;
 };

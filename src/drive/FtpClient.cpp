@@ -480,8 +480,11 @@ void FtpClient::perform(const QString& context, const QByteArray& urlPath, Trans
         dropSession(); // the progress handler threw: the command and its connection are abandoned
         throw;
     }
-    const bool cancelled = end == RunEnd::Cancelled;
-    const bool stopRequested = m_disconnectRequested; // also when the command could still finish
+    // Stopped from inside curl (the stop query): curl has given up the connection.
+    const bool stoppedInside = end == RunEnd::Finished && transfer.result == CURLE_ABORTED_BY_CALLBACK;
+    const bool cancelled = end == RunEnd::Cancelled || stoppedInside;
+    const bool stopRequested =
+        m_disconnectRequested || stoppedInside; // also when the command could still finish
     m_disconnectRequested = false;
     const CURLcode code = end == RunEnd::Finished ? transfer.result : CURLE_ABORTED_BY_CALLBACK;
     const bool connectionLost = stopRequested || session.controlSocket == CURL_SOCKET_BAD;

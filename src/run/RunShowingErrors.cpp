@@ -1,5 +1,6 @@
 #include "run/RunShowingErrors.h"
 
+#include "base/CancelToken.h"
 #include "base/MessageService.h"
 #include "data/DatabaseError.h"
 #include "run/TransferRun.h"
@@ -14,6 +15,8 @@ bool RunShowingErrors(TransferRun& run, StoreRows& stores, const RunContext& con
     try {
         run.run(stores, context);
         return true;
+    } catch (const RunCancelled&) {
+        throw;
     } catch (const DatabaseError& error) {
         messages.error(error.message());
     } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 
 namespace tarnwick {
 
+class CancelToken;
 class Clock;
 class Connection;
 class LogService;
@@ -31,6 +32,7 @@ struct ImportContext
     bool excludeStockCost = false; // "Excl Stock's Cost"
     QString excludedFields;        // the quoted excluded-field list
     QString processedStore;        // the store whose package is being applied
+    const CancelToken* cancel = nullptr; // the run's; a stop ends a table's copy, its unit rolls back
 };
 
 using ImportRule = void (*)(ImportContext&);

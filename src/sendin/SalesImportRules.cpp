@@ -107,6 +107,7 @@ QString LocalFilter(ImportContext& context, Connection& package, const RangeMerg
 void AppendPackageRows(ImportContext& context, Table& package, Table& local, const QString& skippedLabel)
 {
     BatchMove copy(package, local, BatchMode::AppendNew);
+    copy.setCancel(context.cancel);
     copy.execute();
     if (copy.skippedCount() > 0)
         LogImportNormal(context,

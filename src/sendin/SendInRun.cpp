@@ -206,7 +206,8 @@ void SendInRun::dispatchJob(const StationJobRow& job)
                           .addedStores = m_workspace.addedStores(),
                           .excludeStockCost = m_settings.excludeStockCost,
                           .excludedFields = m_settings.excludedFields,
-                          .processedStore = m_processedStore};
+                          .processedStore = m_processedStore,
+                          .cancel = m_context ? &m_context->cancel : nullptr};
     const QString table = CatalogTableOfJob(job);
     if (table.isEmpty()) {
         LogImportError(context, job.description,

@@ -114,6 +114,7 @@ TableImportResult RunTableImport(ImportContext& context, const TableImportStep& 
     try {
         BatchMove copy(*source, target, BatchMode::AppendUpdate);
         copy.setMappings(step.columns);
+        copy.setCancel(context.cancel);
         if (clear)
             copy.setStatementBefore(step.clearSql.isEmpty() ? QStringLiteral("DELETE FROM ") + step.table
                                                             : step.clearSql);

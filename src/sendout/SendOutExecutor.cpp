@@ -1,5 +1,6 @@
 #include "sendout/SendOutExecutor.h"
 
+#include "base/CancelToken.h"
 #include "base/SqlName.h"
 #include "data/BatchMove.h"
 #include "data/DatabaseError.h"
@@ -18,8 +19,8 @@
 namespace tarnwick {
 
 SendOutExecutor::SendOutExecutor(dmDatabase& database, ZeroDatabases& zero, LogService& log,
-                                 QString startFolder)
-    : m_database(database), m_zero(zero), m_log(log), m_startFolder(std::move(startFolder))
+                                 QString startFolder, const CancelToken* cancel)
+    : m_database(database), m_zero(zero), m_log(log), m_startFolder(std::move(startFolder)), m_cancel(cancel)
 {
 }
 
@@ -41,6 +42,8 @@ Connection& SendOutExecutor::source(PosDatabase database)
 void SendOutExecutor::execute(const SendOutPlan& plan, const QString& processFolder)
 {
     for (const SendOutStep& step : plan.steps) {
+        if (m_cancel)
+            m_cancel->throwIfRequested();
         if (const auto* copyStep = std::get_if<CopyStep>(&step))
             copy(plan.store, *copyStep);
         else if (const auto* statements = std::get_if<UnguardedStatementsStep>(&step))
@@ -86,6 +89,7 @@ void SendOutExecutor::copy(const QString& store, const CopyStep& step)
         if (*rows > 0) {
             BatchMove batch(query, target,
                             step.replaceHeldKeys ? BatchMode::AppendUpdate : BatchMode::Append);
+            batch.setCancel(m_cancel);
             batch.execute();
         }
     } catch (const DatabaseError& error) {

@@ -7,6 +7,7 @@
 // Carries out a send-out plan through the database layer and reports every step through the log.
 namespace tarnwick {
 
+class CancelToken;
 class Connection;
 class LogService;
 class RunProgress;
@@ -16,8 +17,10 @@ class dmDatabase;
 class SendOutExecutor final
 {
 public:
-    // Setup files are taken from `startFolder`.
-    SendOutExecutor(dmDatabase& database, ZeroDatabases& zero, LogService& log, QString startFolder);
+    // Setup files are taken from `startFolder`. A stop requested on `cancel` ends the plan between two
+    // steps, or a copy within it, with RunCancelled.
+    SendOutExecutor(dmDatabase& database, ZeroDatabases& zero, LogService& log, QString startFolder,
+                    const CancelToken* cancel = nullptr);
     // Who watches the run: let in after every step.
     void setProgress(RunProgress* progress) { m_progress = progress; }
 
@@ -39,6 +42,7 @@ private:
     ZeroDatabases& m_zero;
     LogService& m_log;
     QString m_startFolder;
+    const CancelToken* m_cancel;
     RunProgress* m_progress = nullptr;
 };
 

@@ -100,7 +100,8 @@ void SendOutRun::run(StoreRows& stores, const RunContext& context)
     m_log = &context.log;
     m_signer = std::make_unique<PackageSigner>(InstallationKeys(m_values.startFolder), m_installation.ownStore);
     m_packager = std::make_unique<SendOutPackager>(*m_zero, m_database, context.log, m_pollingPath, m_signer.get());
-    m_executor = std::make_unique<SendOutExecutor>(m_database, *m_zero, context.log, m_values.startFolder);
+    m_executor = std::make_unique<SendOutExecutor>(m_database, *m_zero, context.log, m_values.startFolder,
+                                                   &context.cancel);
     m_executor->setProgress(&context.progress);
     m_lookups = std::make_unique<SendOutLookupReader>(m_database);
     const RunScope scope{[this] {

@@ -123,6 +123,9 @@ void TransferDialog::startRun()
         const RunContext context{
             m_context.values, *m_context.database, *m_logWindow, m_context.clock, progress, m_cancel};
         finished = RunShowingErrors(*m_run, *m_stores, context, m_context.messages);
+    } catch (const RunCancelled& stop) {
+        // No box: whoever asked for the stop closes the window and records why.
+        m_stopReason = QString::fromUtf8(stop.what());
     } catch (const DatabaseError& error) {
         m_context.messages.error(error.message());
     }

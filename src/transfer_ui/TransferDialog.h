@@ -61,6 +61,8 @@ public:
     dlgMessage* logWindow() const { return m_logWindow; }
     // Asks a running run to stop at its next safe point.
     void requestStop(const QString& reason) { m_cancel.request(reason); }
+    // Why the last run stopped on request; empty when it was not stopped.
+    const QString& stopReason() const { return m_stopReason; }
 
     void reject() override;
 
@@ -108,6 +110,7 @@ private:
     QPushButton* m_log = nullptr;
     dlgMessage* m_logWindow = nullptr;
     CancelToken m_cancel;
+    QString m_stopReason;
     bool m_running = false;
     bool m_runFailed = false;
     bool m_closeAllowed = false;

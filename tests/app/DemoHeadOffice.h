@@ -26,7 +26,9 @@ namespace tarnwick::test {
 class DemoHeadOffice
 {
 public:
-    DemoHeadOffice() : m_day(CopySmallDemoInstallation(QStringLiteral("HQ"), m_folder.path()))
+    // `site`: "HQ", or "S01" for the remote store; `options`: those of its FTP server.
+    explicit DemoHeadOffice(const QString& site = QStringLiteral("HQ"), FtpServerOptions options = {})
+        : m_server(std::move(options)), m_day(CopySmallDemoInstallation(site, m_folder.path()))
     {
         ProfileFile ini(m_folder.filePath(QStringLiteral("Tarnwick.ini")));
         ini.writeString(QStringLiteral("FTP"), QStringLiteral("SERVER_HOSTNAME"), m_server.serverName());

@@ -1,9 +1,11 @@
 #include "DataTestDatabase.h"
 
+#include "base/CancelToken.h"
 #include "data/BatchMove.h"
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "data/Table.h"
+#include "data/TransactionScope.h"
 
 #include <QDate>
 
@@ -294,11 +296,54 @@ TEST_F(BatchMoveTest, aStatementAfterTheRowsRunsInTheirTransactionAndFailsWithTh
 
     // The rows this batch wrote carry its transaction: the statement removes only the others.
     BatchMove batch(source, target, BatchMode::AppendUpdate);
-    batch.setStatementAfter(QStringLiteral("DELETE FROM ITEMS WHERE RDB$RECORD_VERSION <> CURRENT_TRANSACTION"));
+    batch.setStatementAfter(
+        QStringLiteral("DELETE FROM ITEMS WHERE RDB$RECORD_VERSION <> CURRENT_TRANSACTION"));
     EXPECT_EQ(batch.execute(), 3);
     EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT ID, NOTE FROM ITEMS ORDER BY ID")),
               (QStringList{QStringLiteral("1|from package"), QStringLiteral("2|from package"),
                            QStringLiteral("3|from package")}));
+}
+
+} // namespace
+
+namespace {
+
+// A stop requested on the run's token ends a long copy within a few thousand rows: nothing of the
+// batch stays, and inside a unit the unit's earlier work is undone with it as the scope ends.
+TEST_F(BatchMoveTest, aStopEndsTheCopyAndNothingOfItStays)
+{
+    m_package->execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 10; BEGIN WHILE (I < 10010) DO "
+                                      "BEGIN INSERT INTO ITEMS (ID, CODE) VALUES (:I, 'X' || :I); I = I + 1; "
+                                      "END END"));
+    Table source(*m_package, QStringLiteral("ITEMS"));
+    Table target(*m_local, QStringLiteral("ITEMS_COPY"));
+    CancelToken stop;
+    stop.request(QStringLiteral("Stopped by signal 15"));
+    BatchMove batch(source, target);
+    batch.setCancel(&stop);
+    try {
+        batch.execute();
+        FAIL() << "the batch did not stop";
+    } catch (const RunCancelled& stopped) {
+        EXPECT_STREQ(stopped.what(), "Stopped by signal 15");
+    }
+    EXPECT_GT(batch.movedCount(), 0); // it stopped during the rows, not before them
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT COUNT(*) FROM ITEMS_COPY")),
+              QStringList{QStringLiteral("0")});
+
+    {
+        TransactionScope unit(*m_local);
+        m_local->execute(QStringLiteral("DELETE FROM ITEMS"));
+        EXPECT_THROW(batch.execute(), RunCancelled);
+    }
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT COUNT(*) FROM ITEMS")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(rows(*m_local, QStringLiteral("SELECT COUNT(*) FROM ITEMS_COPY")),
+              QStringList{QStringLiteral("0")});
+
+    // A token nobody asked copies every row.
+    const CancelToken going;
+    batch.setCancel(&going);
+    EXPECT_EQ(batch.execute(), 10003);
 }
 
 } // namespace

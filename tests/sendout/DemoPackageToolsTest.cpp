@@ -107,8 +107,9 @@ TEST_F(DemoPackageToolsTest, zipinfoShowsFastDeflateForEveryEntryAndNoZip64)
         }
         return found;
     };
+    // Every file of the work folder, and the signed manifest after them.
     const int entries =
-        int(QDir(s_demo->processFolder(Station)).entryList(QDir::Files | QDir::Hidden).size());
+        int(QDir(s_demo->processFolder(Station)).entryList(QDir::Files | QDir::Hidden).size()) + 1;
     EXPECT_EQ(values(QStringLiteral("compression method")),
               QStringList(qsizetype(entries), QStringLiteral("deflated")));
     EXPECT_EQ(values(QStringLiteral("compression sub-type (deflation)")),
