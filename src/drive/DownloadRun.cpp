@@ -96,28 +96,7 @@ QString DownloadRun::WantedCode(const ProgramValues& values, const QString& stat
 
 void DownloadRun::RunDownload(StoreRows& rows, const RunContext& context)
 {
-    const RunLock lock(m_values.startFolder);
-    m_context = &context;
-    const struct Detach
-    {
-        const RunContext*& context;
-        ~Detach() { context = nullptr; }
-    } detach{m_context};
-    if (stockEodOffered())
-        runStockEod(rows);
-    m_settings = ReadDriveSettings(*m_values.mainIni);
-    m_pollingPath = ReadPollingPath(*m_values.mainIni);
-    const int ticked = CountTicked(rows);
-    int number = 0;
-    for (int row = 0; row < rows.storeCount(); ++row) {
-        context.progress.idle();
-        context.cancel.throwIfRequested();
-        if (!rows.isTicked(row))
-            continue;
-        ++number;
-        context.progress.stationStarted(number, std::max(ticked, number), rows.storeCode(row));
-        downloadStation(rows.storeCode(row));
-    }
+    runStations(rows, context, [this](const QString& store) { downloadStation(store); });
 }
 
 void DownloadRun::downloadStation(const QString& store)

@@ -53,9 +53,6 @@ private:
     void ListServerFolder(FtpClient& client, const QString& store);
     void downloadLine(FtpClient& client, const QString& store, const QString& folder, const QString& line);
 
-    const RunContext* m_context = nullptr;
-    DriveSettings m_settings;
-    QString m_pollingPath;
     QStringList m_serverList;
 };
 

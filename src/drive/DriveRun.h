@@ -1,13 +1,17 @@
 #pragma once
 
+#include "drive/DriveSettings.h"
 #include "run/TransferRun.h"
 
 #include <QString>
+
+#include <functional>
 
 namespace tarnwick {
 
 class StoreRows;
 struct ProgramValues;
+struct RunContext;
 
 // What the upload and the download share: the FtpLog folder made when the dialog opens, and the
 // stock end-of-day transfer that goes first where the installation exchanges day files (the
@@ -28,8 +32,19 @@ public:
 
 protected:
     explicit DriveRun(const ProgramValues& values);
+
+    // What both runs do over the rows: the installation's run lock, the stock end-of-day transfer
+    // first where it is offered, the settings, and `station` for each ticked row in order (each
+    // row's tick read when it comes to it), with a stop request taken before each.
+    void runStations(StoreRows& rows, const RunContext& context,
+                     const std::function<void(const QString&)>& station);
+
     const ProgramValues& m_values;
     QString m_stockEodClient;
+    // Set while a run goes on.
+    const RunContext* m_context = nullptr;
+    DriveSettings m_settings;
+    QString m_pollingPath;
 };
 
 } // namespace tarnwick

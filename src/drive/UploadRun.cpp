@@ -105,31 +105,9 @@ QStringList UploadRun::UploadList(const QString& folder)
 
 void UploadRun::RunUpload(StoreRows& rows, const RunContext& context)
 {
-    const RunLock lock(m_values.startFolder);
-    m_context = &context;
-    const struct Detach
-    {
-        const RunContext*& context;
-        ~Detach() { context = nullptr; }
-    } detach{m_context};
-    if (stockEodOffered()) {
-        if (!m_stockEodDate.isValid())
-            m_stockEodDate = context.clock.today();
-        runStockEod(rows);
-    }
-    m_settings = ReadDriveSettings(*m_values.mainIni);
-    m_pollingPath = ReadPollingPath(*m_values.mainIni);
-    const int ticked = CountTicked(rows);
-    int number = 0;
-    for (int row = 0; row < rows.storeCount(); ++row) {
-        context.progress.idle();
-        context.cancel.throwIfRequested();
-        if (!rows.isTicked(row))
-            continue;
-        ++number;
-        context.progress.stationStarted(number, std::max(ticked, number), rows.storeCode(row));
-        uploadStation(rows.storeCode(row));
-    }
+    if (stockEodOffered() && !m_stockEodDate.isValid())
+        m_stockEodDate = context.clock.today();
+    runStations(rows, context, [this](const QString& store) { uploadStation(store); });
 }
 
 void UploadRun::uploadStation(const QString& store)

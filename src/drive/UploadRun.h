@@ -50,9 +50,6 @@ private:
     void uploadStation(const QString& store);
 
     QDate m_stockEodDate;
-    const RunContext* m_context = nullptr;
-    DriveSettings m_settings;
-    QString m_pollingPath;
 };
 
 // The name a package travels under on the server until it is whole: ".<name>.up". Nobody takes it
