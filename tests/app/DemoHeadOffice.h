@@ -21,6 +21,28 @@
 
 namespace tarnwick::test {
 
+// Every user table of the database file `path` with its row count ("MAS_STOCK 214"), by name.
+inline QStringList TableRowCounts(const QString& path)
+{
+    Connection connection;
+    connection.setParams(TestConnectionParams(path));
+    connection.open();
+    Query tables(connection, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                            "RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
+    QStringList names;
+    for (tables.open(); !tables.eof(); tables.next())
+        names << tables.field(0).asString();
+    tables.close();
+    QStringList counts;
+    for (const QString& table : std::as_const(names)) {
+        Query count(connection, QStringLiteral("SELECT COUNT(*) FROM ") + table);
+        count.open();
+        counts << table + u' ' + count.field(0).asString();
+    }
+    connection.close();
+    return counts;
+}
+
 // A copy of the small demo head office (stations S01, S02, S03 ticked by default) whose FTP
 // settings point at a server of its own, and the built program run on it as a task planner runs it.
 class DemoHeadOffice
@@ -97,23 +119,8 @@ public:
                 contents << name;
                 continue;
             }
-            Connection connection;
-            connection.setParams(TestConnectionParams(unpacked.filePath(name)));
-            connection.open();
-            Query tables(
-                connection,
-                QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
-                               "AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
-            QStringList names;
-            for (tables.open(); !tables.eof(); tables.next())
-                names << tables.field(0).asString();
-            tables.close();
-            for (const QString& table : std::as_const(names)) {
-                Query count(connection, QStringLiteral("SELECT COUNT(*) FROM ") + table);
-                count.open();
-                contents << name + u' ' + table + u' ' + count.field(0).asString();
-            }
-            connection.close();
+            for (const QString& count : TableRowCounts(unpacked.filePath(name)))
+                contents << name + u' ' + count;
         }
         return contents;
     }

@@ -71,22 +71,8 @@ QStringList DatabaseContents(const QString& startFolder)
     QStringList contents;
     const QString folder = startFolder + q("/Data/DB");
     for (const QString& name : QDir(folder).entryList({q("*.FDB")}, QDir::Files, QDir::Name)) {
-        Connection connection;
-        connection.setParams(TestConnectionParams(folder + u'/' + name));
-        connection.open();
-        Query tables(connection,
-                     q("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
-                       "AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
-        QStringList names;
-        for (tables.open(); !tables.eof(); tables.next())
-            names << tables.field(0).asString();
-        tables.close();
-        for (const QString& table : std::as_const(names)) {
-            Query count(connection, q("SELECT COUNT(*) FROM ") + table);
-            count.open();
-            contents << name + u' ' + table + u' ' + count.field(0).asString();
-        }
-        connection.close();
+        for (const QString& count : TableRowCounts(folder + u'/' + name))
+            contents << name + u' ' + count;
     }
     return contents;
 }
