@@ -11,7 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(PackageExtractor TransferPackage ListingLine ProfileFile Filter FtpScript Cp437)
+    targets=(PackageExtractor PackageManifest TransferPackage ListingLine ProfileFile Filter FtpScript Cp437)
 fi
 
 launcher=()

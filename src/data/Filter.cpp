@@ -154,8 +154,12 @@ private:
     std::unique_ptr<Filter::Node> primary()
     {
         if (current().kind == Token::Kind::Open) {
+            // Every parenthesis is a level of recursion; a text of thousands must not exhaust the stack.
+            if (++m_depth > MaxDepth)
+                syntaxError(m_text, current().position);
             take();
             auto inner = orExpression();
+            --m_depth;
             if (current().kind != Token::Kind::Close)
                 syntaxError(m_text, current().position);
             take();
@@ -175,9 +179,12 @@ private:
         return node;
     }
 
+    static constexpr int MaxDepth = 64;
+
     const QString& m_text;
     std::vector<Token> m_tokens;
     std::size_t m_at = 0;
+    int m_depth = 0;
 };
 
 void collectColumns(const Filter::Node& node, QStringList& columns)

@@ -84,16 +84,21 @@ ExtractOutcome ExtractPackage(const QString& packagePath, const QString& targetF
         return failed(outcome, QStringLiteral("Cannot create ") + targetFolder);
 
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    qint64 claimed = 0;
+    // Sizes are forged as easily as names: add them unsigned and stop at the limit, so a huge
+    // claim neither wraps the sum nor slips under it.
+    quint64 claimed = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
-            claimed += qint64(stat.size);
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            continue;
+        if (stat.size > quint64(sizeLimit) - claimed) {
+            claimed = quint64(sizeLimit) + 1;
+            break;
+        }
+        claimed += stat.size;
     }
-    if (claimed > sizeLimit)
-        return failed(outcome, QStringLiteral("The package unpacks to %1 bytes, more than the limit of %2")
-                                   .arg(claimed)
-                                   .arg(sizeLimit));
+    if (claimed > quint64(sizeLimit))
+        return failed(outcome, QStringLiteral("The package unpacks to more than the limit of %1 bytes").arg(sizeLimit));
 
     std::array<char, 64 * 1024> buffer{};
     for (zip_int64_t i = 0; i < count; ++i) {

@@ -50,6 +50,14 @@ INSTANTIATE_TEST_SUITE_P(Grammar, BadFilterText,
                                            "P_STORE == 'x'", "P_STORE = 'x' and and P_ACTIVE = 'T'", "1 = 1",
                                            "P_STORE = \"x\"", "P_STORE like 'S%'"));
 
+TEST(FilterText, nestedTooDeeplyIsRefusedNotRecursedInto)
+{
+    const QString nested = QString(64, u'(') + QStringLiteral("a='1'") + QString(64, u')');
+    EXPECT_EQ(Filter::parse(nested).columns(), QStringList{QStringLiteral("a")});
+    const QString deep = QString(100000, u'(') + QStringLiteral("a='1'") + QString(100000, u')');
+    EXPECT_THROW(Filter::parse(deep), DatabaseError);
+}
+
 struct FilteredCase
 {
     const char* filter;
