@@ -127,7 +127,10 @@ std::optional<ReadManifest> ParsePackageManifest(const QByteArray& bytes, QStrin
     const QString head = QStringLiteral("signature ");
     const auto decoded = QByteArray::fromBase64Encoding(last.mid(head.size()).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
-    if (!last.startsWith(head) || !decoded || decoded.decoded.isEmpty())
+    // Only the form the writer makes: lax base64 (no padding, say) would let two texts stand for
+    // one manifest.
+    if (!last.startsWith(head) || !decoded || decoded.decoded.isEmpty() ||
+        decoded.decoded.toBase64() != last.mid(head.size()).toLatin1())
         return fail(int(lines.size()), QStringLiteral("no signature"));
     read.signature = decoded.decoded;
     return read;
