@@ -51,7 +51,9 @@ ProfileFile::Contents ProfileFile::load() const
         QByteArray raw = rawLines.at(i);
         if (i == rawLines.size() - 1 && raw.isEmpty())
             break; // the text after the last line ending
-        if (raw.endsWith('\r'))
+        // Every "\r" at a line's end belongs to its line ending: a value ending in one would lose
+        // it the first time the file is written with "\r\n" endings.
+        while (raw.endsWith('\r'))
             raw.chop(1);
         Line line;
         line.raw = raw;

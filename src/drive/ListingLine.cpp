@@ -4,8 +4,13 @@ namespace tarnwick {
 
 QString ListingName(const QString& line)
 {
+    // Any blank ends a field, not only the ASCII one: trimmed() takes them all off a line's ends, and
+    // a name must read back as itself.
     const QString trimmed = line.trimmed();
-    return trimmed.mid(trimmed.lastIndexOf(u' ') + 1);
+    qsizetype start = trimmed.size();
+    while (start > 0 && !trimmed.at(start - 1).isSpace())
+        --start;
+    return trimmed.mid(start);
 }
 
 QString ListingCode(const QString& line)

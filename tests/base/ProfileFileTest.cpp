@@ -195,14 +195,20 @@ TEST(ProfileFileTest, rewritingALegacyCodePageLineKeepsItsKeyAndValue)
     EXPECT_EQ(ini.readString(QStringLiteral("Legacy"), QStringLiteral("Other")), QStringLiteral("\u00E9t\u00E9"));
 }
 
-TEST(ProfileFileTest, aLastLineEndingInACarriageReturnKeepsItsValuesWhenAnotherKeyIsWritten)
+TEST(ProfileFileTest, carriageReturnsAtALineEndBelongToTheLineEndingWhateverIsWrittenLater)
 {
-    TempFolder folder;
-    ProfileFile ini(folder.write(QStringLiteral("Cut.ini"), QByteArray("[A]\r\nx=1\r\ny=two\r\r")));
-    ASSERT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("y")), QStringLiteral("two\r"));
+    // Written once with "\r\n" endings, a value's own trailing "\r" could not survive: it is never
+    // a value's, in files of either line ending.
+    for (const QByteArray& text : {QByteArray("[A]\r\nx=1\r\ny=two\r\r"), QByteArray("[A]\nx=1\ny=two\r\r")}) {
+        TempFolder folder;
+        ProfileFile ini(folder.write(QStringLiteral("Cut.ini"), text));
+        ASSERT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("y")), QStringLiteral("two"));
 
-    ini.writeString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"));
+        ini.writeString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"));
+        ini.writeString(QStringLiteral("B"), QStringLiteral("z"), QStringLiteral("3"));
 
-    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("2"));
-    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("y")), QStringLiteral("two\r"));
+        EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("x")), QStringLiteral("2"));
+        EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("y")), QStringLiteral("two"));
+        EXPECT_EQ(ini.readString(QStringLiteral("B"), QStringLiteral("z")), QStringLiteral("3"));
+    }
 }

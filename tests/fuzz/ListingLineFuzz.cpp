@@ -5,6 +5,8 @@
 
 #include "drive/ListingLine.h"
 
+#include <algorithm>
+
 using namespace tarnwick;
 using namespace tarnwick::fuzz;
 
@@ -14,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString name = ListingName(line);
     const QString code = ListingCode(line);
 
-    Require(!name.contains(u' '), "a listing name holds no blank");
+    Require(std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.isSpace(); }),
+            "a listing name holds no blank");
     Require(line.trimmed().endsWith(name), "a listing name is the end of its line");
     Require(!code.contains(u'-') && !code.contains(u'.'), "a package code holds no '-' or '.'");
     if (name.startsWith(u'.'))
