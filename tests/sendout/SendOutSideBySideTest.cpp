@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 using namespace tarnwick;
 using namespace tarnwick::test;
@@ -85,6 +86,17 @@ private:
     DemoSendOut m_demo{s("HQ")};
 };
 
+// Lines by station (or package), as readable text for comparing.
+std::string Listed(const std::map<QString, QStringList>& lines)
+{
+    QStringList text;
+    for (const auto& [key, values] : lines) {
+        for (const QString& value : values)
+            text << key + s(": ") + value;
+    }
+    return text.join(u'\n').toStdString();
+}
+
 TEST(SendOutSideBySideTest, threeWorkersMakeThePackagesAndRecordsOfOne)
 {
     Office inTurn(1);
@@ -92,10 +104,10 @@ TEST(SendOutSideBySideTest, threeWorkersMakeThePackagesAndRecordsOfOne)
     ASSERT_TRUE(inTurn.demo().sendOut(Stations));
     ASSERT_TRUE(sideBySide.demo().sendOut(Stations));
 
-    EXPECT_EQ(sideBySide.filesPerStation(), inTurn.filesPerStation());
-    EXPECT_EQ(sideBySide.packageContents(), inTurn.packageContents());
-    EXPECT_EQ(sideBySide.recordsPerStation(sideBySide.demo().log()),
-              inTurn.recordsPerStation(inTurn.demo().log()));
+    EXPECT_EQ(Listed(sideBySide.filesPerStation()), Listed(inTurn.filesPerStation()));
+    EXPECT_EQ(Listed(sideBySide.packageContents()), Listed(inTurn.packageContents()));
+    EXPECT_EQ(Listed(sideBySide.recordsPerStation(sideBySide.demo().log())),
+              Listed(inTurn.recordsPerStation(inTurn.demo().log())));
 
     // What the comparison stands on: packages for S01 to S03, RC1's failure its own, and both
     // copies made.
@@ -128,7 +140,7 @@ TEST(SendOutSideBySideTest, threeWorkersMakeThePackagesAndRecordsOfOne)
         }
         return tables;
     };
-    EXPECT_EQ(appTables(s("S03")), appTables(s("S01")));
+    EXPECT_EQ(appTables(s("S03")).join(u'\n').toStdString(), appTables(s("S01")).join(u'\n').toStdString());
     EXPECT_NE(appTables(s("S02")), appTables(s("S01")));
 }
 
