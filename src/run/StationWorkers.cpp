@@ -231,10 +231,16 @@ StationWorkers::~StationWorkers() = default;
 
 void StationWorkers::run(StoreRows& rows, const RunContext& context, const WorkerMaker& makeWorker)
 {
-    if (m_count == 1)
-        runInTurn(rows, context, makeWorker);
-    else
+    m_sideBySide = m_count > 1 && CountTicked(rows) > 1;
+    const struct Done
+    {
+        bool& sideBySide;
+        ~Done() { sideBySide = false; }
+    } done{m_sideBySide};
+    if (m_sideBySide)
         runSideBySide(rows, context, makeWorker);
+    else
+        runInTurn(rows, context, makeWorker);
 }
 
 void StationWorkers::runEach(StoreRows& rows, const RunContext& context, const StationWork& work)
@@ -276,7 +282,7 @@ void StationWorkers::runSideBySide(StoreRows& rows, const RunContext& context, c
 {
     const int ticked = CountTicked(rows);
     // More workers than stations would only hold connections.
-    const int threads = std::min(m_count, std::max(1, ticked));
+    const int threads = std::min(m_count, ticked);
 
     // What the run's thread keeps: the stations handed out and not yet done, with their links.
     struct Taken

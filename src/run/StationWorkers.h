@@ -16,8 +16,8 @@ struct RunContext;
 // stations out in list order (reading each row's tick when the row's turn comes), writes what the
 // workers report, tells the progress of every station taken and done, and lets the window in.
 //
-// With one worker the stations are worked on the run's own thread, one after the other, with the
-// run's own context: the order of everything is that of a run without workers.
+// With one worker (or one ticked row) the stations are worked on the run's own thread, one after
+// the other, with the run's own context: the order of everything is that of a run without workers.
 //
 // With several, each worker runs on a thread of its own with a context of its own (see
 // WorkerMaker). A stop requested on the run's token reaches every worker at once; a worker whose
@@ -52,6 +52,10 @@ public:
     ~StationWorkers();
 
     int count() const { return m_count; }
+    // While run() goes on: whether the stations go side by side, which they do with more than one
+    // worker when more than one row is ticked as the run begins (one station alone is worked on
+    // the run's own thread, as with one worker).
+    bool sideBySide() const { return m_sideBySide; }
 
     // Called on the run's thread for every row as the run reaches it, before its tick is read.
     void setRowHook(std::function<void(int row)> hook) { m_rowHook = std::move(hook); }
@@ -80,6 +84,7 @@ private:
     void runSideBySide(StoreRows& rows, const RunContext& context, const WorkerMaker& makeWorker);
 
     int m_count;
+    bool m_sideBySide = false;
     bool m_selectsRows = false;
     std::function<void(int)> m_rowHook;
     std::function<bool(const QString&)> m_check;

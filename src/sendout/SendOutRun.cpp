@@ -183,13 +183,14 @@ void SendOutRun::runPass()
         const QString source = ini.readString(QStringLiteral("COPY_FROM"), station);
         return source.isEmpty() ? QStringList() : QStringList{source};
     });
-    if (workers.count() == 1) {
-        // The log window shows one station at a time; side by side it keeps the lines of all.
-        workers.setRowHook([this](int) { m_context->log.ClearLogText(); });
-    }
-    const bool inTurn = workers.count() == 1;
-    workers.run(*m_stores, *m_context, [&settings, this, inTurn](const RunContext& context) {
-        return std::make_unique<SendOutStationWork>(settings, context, inTurn ? m_zero.get() : nullptr);
+    // The log window shows one station at a time; side by side it keeps the lines of all.
+    workers.setRowHook([this, &workers](int) {
+        if (!workers.sideBySide())
+            m_context->log.ClearLogText();
+    });
+    workers.run(*m_stores, *m_context, [&settings, this, &workers](const RunContext& context) {
+        return std::make_unique<SendOutStationWork>(settings, context,
+                                                    workers.sideBySide() ? nullptr : m_zero.get());
     });
 }
 

@@ -227,21 +227,34 @@ TEST_F(StationWorkersTest, eachTickedStationIsWorkedOnceBesideOthersAndReportsOn
     EXPECT_EQ(hooked, QList<int>({0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
-TEST_F(StationWorkersTest, oneWorkerWorksOnTheRunsOwnThreadWithTheRunsContext)
+// One worker, or one ticked station: the run's own thread with the run's own context, as a run
+// without workers.
+TEST_F(StationWorkersTest, oneWorkerOrOneStationWorksOnTheRunsOwnThreadWithTheRunsContext)
 {
-    Rows rows({q("S1"), q("S2")});
-    StationWorkers workers(1);
+    struct Case
+    {
+        int workers;
+        Rows rows;
+        QStringList finished;
+    };
+    Case cases[] = {{1, Rows({q("S1"), q("S2")}), {q("1/2 S1"), q("2/2 S2")}},
+                    {3, Rows({q("S1"), q("S2")}, {q("S1")}), {q("1/1 S2")}}};
     const RunContext& run = context;
     const std::thread::id runThread = std::this_thread::get_id();
-    workers.runEach(rows, context, [&](const QString& station, const RunContext& worker) {
-        EXPECT_EQ(&worker, &run);
-        EXPECT_EQ(std::this_thread::get_id(), runThread);
-        // What it logs is written at once.
-        const int before = int(log.records.entries().size());
-        worker.log.AddLogRecord(station, q("Test"), LogNormal, {}, q("step"));
-        EXPECT_EQ(int(log.records.entries().size()), before + 1);
-    });
-    EXPECT_EQ(watcher.finished, QStringList({q("1/2 S1"), q("2/2 S2")}));
+    for (Case& c : cases) {
+        watcher.finished.clear();
+        StationWorkers workers(c.workers);
+        workers.runEach(c.rows, context, [&](const QString& station, const RunContext& worker) {
+            EXPECT_EQ(&worker, &run);
+            EXPECT_EQ(std::this_thread::get_id(), runThread);
+            EXPECT_FALSE(workers.sideBySide());
+            // What it logs is written at once.
+            const int before = int(log.records.entries().size());
+            worker.log.AddLogRecord(station, q("Test"), LogNormal, {}, q("step"));
+            EXPECT_EQ(int(log.records.entries().size()), before + 1);
+        });
+        EXPECT_EQ(watcher.finished, c.finished) << c.workers;
+    }
 }
 
 // A station linked to another (it copies from it) never overlaps with it: the later of the two in
