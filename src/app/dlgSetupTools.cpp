@@ -32,6 +32,7 @@ const QHash<QString, QString>& headingsBefore()
         {QStringLiteral("GetDiskFreeSpaceA"), QStringLiteral("Memory Handle")},
         {QStringLiteral("STOCK_EOD"), QStringLiteral("Stock EOD")},
         {QStringLiteral("STOCK_EOD_PATH"), QStringLiteral("EOD directory")},
+        {QStringLiteral("PARALLEL_STATIONS"), QStringLiteral("Stations Side By Side")},
         {QStringLiteral("CONFIRM_DELETE_SUPP_STK_CUST"), QStringLiteral("Customer / Supplier / Stock Data Only")},
         {QStringLiteral("POS_CLOSEINFO"), QStringLiteral("POS Sales Transaction")},
         {QStringLiteral("PROCESS_OUT_HQ_MOVEMENT"), QStringLiteral("Stock Movement")},
@@ -51,7 +52,8 @@ QList<SetupKey> keysInPageOrder()
 {
     static const QStringList generalOrder = {QStringLiteral("CHANGED_DAYS"), QStringLiteral("CHANGED_DAYS_TF"),
                                              QStringLiteral("POLLING_PATH"), QStringLiteral("GetDiskFreeSpaceA"),
-                                             QStringLiteral("STOCK_EOD"), QStringLiteral("STOCK_EOD_PATH")};
+                                             QStringLiteral("STOCK_EOD"), QStringLiteral("STOCK_EOD_PATH"),
+                                             QStringLiteral("PARALLEL_STATIONS")};
     static const QStringList dataOutOrder = {
         QStringLiteral("SUPPLIER_LINK"),  QStringLiteral("POS_CLOSEINFO"),          QStringLiteral("POS_PAYMENT"),
         QStringLiteral("POS_PAYSUMM"),    QStringLiteral("POS_SALESDTL"),           QStringLiteral("POS_TRANSVOID"),

@@ -16,8 +16,12 @@ void CancelToken::request(const QString& reason)
 
 QString CancelToken::reason() const
 {
-    const std::lock_guard guard(m_mutex);
-    return m_reason;
+    {
+        const std::lock_guard guard(m_mutex);
+        if (!m_reason.isEmpty() || !m_parent)
+            return m_reason;
+    }
+    return m_parent->reason();
 }
 
 void CancelToken::throwIfRequested() const

@@ -25,14 +25,23 @@ class CancelToken final
 
 public:
     CancelToken() = default;
+    // A token that also counts as requested once `parent` is: the workers of a run share one that
+    // follows the run's own, so a stop reaches every worker at once, while a worker's run-ending
+    // error stops the others without looking like a stop the owner asked for.
+    explicit CancelToken(const CancelToken* parent) : m_parent(parent) {}
 
     void request(const QString& reason);
-    bool requested() const { return m_requested.load(std::memory_order_relaxed); }
+    bool requested() const
+    {
+        return m_requested.load(std::memory_order_relaxed) || (m_parent && m_parent->requested());
+    }
+    // Why it was requested: the reason given to this token, else its parent's.
     QString reason() const;
     // Throws RunCancelled with the reason when a stop was requested.
     void throwIfRequested() const;
 
 private:
+    const CancelToken* m_parent = nullptr;
     std::atomic<bool> m_requested{false};
     mutable std::mutex m_mutex;
     QString m_reason;

@@ -39,6 +39,8 @@ const QList<SetupKey>& SetupKeys()
         {P::DataOut, General, QStringLiteral("SUPPLIER_LINK"), K::YesNo, {}, QStringLiteral("Export Supplier Link")},
         {P::General, Memory, QStringLiteral("GetDiskFreeSpaceA"), K::YesNo, {}, QStringLiteral("#GetDiskFreeSpaceA")},
         {P::General, General, QStringLiteral("STOCK_EOD"), K::YesNo, {}, QStringLiteral("Enable")},
+        // Empty: as many as the machine has cores, at most 4 (see run/ParallelStations.h).
+        {P::General, General, QStringLiteral("PARALLEL_STATIONS"), K::Text, {}, QStringLiteral("Stations at once")},
         {P::Confirmation, Confirmation, QStringLiteral("CONFIRM_REMOVE"), K::YesNo, {}, QStringLiteral("Confirm Remove Station")},
         {P::Confirmation, Confirmation, QStringLiteral("CONFIRM_COPY"), K::YesNo, {}, QStringLiteral("Confirm To Copy Station")},
         {P::Confirmation, Confirmation, QStringLiteral("CONFIRM_PASTE"), K::YesNo, {}, QStringLiteral("Confirm To Paste Station")},

@@ -7,18 +7,22 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <atomic>
 #include <cstdio>
 #include <dlfcn.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace tarnwick {
 
 namespace {
 
+// The workers of a run open their first attachments side by side: the engine starts once.
 struct EngineState
 {
+    std::mutex mutex;
     QString folder;
-    Firebird::IMaster* master = nullptr;
+    std::atomic<Firebird::IMaster*> master{nullptr};
 };
 
 EngineState& engine()
@@ -110,6 +114,7 @@ bool ChooseEmbeddedEngineFolder(const QString& folder)
 {
     EngineState& state = engine();
     const QString clean = cleanFolder(folder);
+    const std::lock_guard guard(state.mutex);
     if (state.folder.isEmpty())
         state.folder = clean;
     return state.folder == clean;
@@ -117,12 +122,14 @@ bool ChooseEmbeddedEngineFolder(const QString& folder)
 
 QString EmbeddedEngineFolder()
 {
-    return engine().folder;
+    EngineState& state = engine();
+    const std::lock_guard guard(state.mutex);
+    return state.folder;
 }
 
 bool EmbeddedEngineStarted()
 {
-    return engine().master != nullptr;
+    return engine().master.load() != nullptr;
 }
 
 namespace fb {
@@ -130,14 +137,17 @@ namespace fb {
 Firebird::IMaster* master()
 {
     EngineState& state = engine();
-    if (!state.master) {
+    if (Firebird::IMaster* started = state.master.load(std::memory_order_acquire))
+        return started;
+    const std::lock_guard guard(state.mutex);
+    if (!state.master.load(std::memory_order_relaxed)) {
         if (state.folder.isEmpty())
             state.folder =
                 cleanFolder(QDir::tempPath() + QStringLiteral("/tarnwick-firebird-%1").arg(::getuid()));
         buildRoot(state.folder);
-        state.master = Firebird::fb_get_master_interface();
+        state.master.store(Firebird::fb_get_master_interface(), std::memory_order_release);
     }
-    return state.master;
+    return state.master.load(std::memory_order_relaxed);
 }
 
 Firebird::IUtil* util()

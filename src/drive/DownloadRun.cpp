@@ -9,6 +9,7 @@
 #include "drive/StationConnect.h"
 #include "drive/StockEodTransfer.h"
 #include "log/LogService.h"
+#include "run/ParallelStations.h"
 #include "run/RunContext.h"
 #include "run/RunProgress.h"
 #include "run/StoreRows.h"
@@ -96,19 +97,29 @@ QString DownloadRun::WantedCode(const ProgramValues& values, const QString& stat
 
 void DownloadRun::RunDownload(StoreRows& rows, const RunContext& context)
 {
-    runStations(rows, context, [this](const QString& store) { downloadStation(store); });
+    runStations(rows, context, SideBySide(m_values) ? ReadParallelStations(*m_values.mainIni) : 1,
+                [this](const QString& store, const RunContext& stationContext) {
+                    downloadStation(store, stationContext);
+                });
 }
 
-void DownloadRun::downloadStation(const QString& store)
+bool DownloadRun::SideBySide(const ProgramValues& values)
 {
-    LogService& log = m_context->log;
+    // Where WantedCode is the station's own code, no station meets another's packages. Where all
+    // take the own store's code, the first station fetches (and deletes) what the others list.
+    return values.isMainStore() && !values.isInformationCenter();
+}
+
+void DownloadRun::downloadStation(const QString& store, const RunContext& context) const
+{
+    LogService& log = context.log;
     const QString target =
         EnsureStationFolder(m_pollingPath, QStringLiteral("In"), store, QStringLiteral("Files"));
     EnsureStationFolder(m_pollingPath, QStringLiteral("In"), store, QStringLiteral("Updated"));
     const QString ownStore = m_values.defaultStore;
 
     FtpClient client;
-    client.setProgressHandler(TransferProgressHandler(*m_context));
+    client.setProgressHandler(TransferProgressHandler(context));
     DriveSession session(client, log, m_settings, LogKindDownload);
     const bool connected = session.OpenConnection(store);
     try {
@@ -118,10 +129,10 @@ void DownloadRun::downloadStation(const QString& store)
                              QStringLiteral("Drive ChangeDir"));
             session.EnterRemoteFolder(
                 store, {QStringLiteral("Polling"), QStringLiteral("Out"), ownStore, QStringLiteral("Files")});
-            ListServerFolder(client, store);
-            for (const QString& line : std::as_const(m_serverList)) {
-                m_context->cancel.throwIfRequested();
-                downloadLine(client, store, target, line);
+            const QStringList serverList = ListServerFolder(client, store, log);
+            for (const QString& line : serverList) {
+                context.cancel.throwIfRequested();
+                downloadLine(client, store, target, line, context);
             }
         }
     } catch (...) {
@@ -129,29 +140,29 @@ void DownloadRun::downloadStation(const QString& store)
         throw;
     }
     session.CloseConnection(store);
-    RecordLastConnect(*m_context, store, LogKindDownload, QStringLiteral("RunDownload"));
+    RecordLastConnect(context, store, LogKindDownload, QStringLiteral("RunDownload"));
 }
 
-void DownloadRun::ListServerFolder(FtpClient& client, const QString& store)
+QStringList DownloadRun::ListServerFolder(FtpClient& client, const QString& store, LogService& log)
 {
     try {
         client.setTransferMode(FtpTransferMode::Text);
-        m_serverList = client.listFolder();
+        return client.listFolder();
     } catch (const FtpError& error) {
         // Lines of another moment are no guide to what is on the server now.
-        m_serverList.clear();
-        m_context->log.AddLogRecord(store, LogKindDownload, LogError, error.message(),
-                                    QStringLiteral("Drive List error"));
+        log.AddLogRecord(store, LogKindDownload, LogError, error.message(),
+                         QStringLiteral("Drive List error"));
+        return {};
     }
 }
 
 void DownloadRun::downloadLine(FtpClient& client, const QString& store, const QString& folder,
-                               const QString& line)
+                               const QString& line, const RunContext& context) const
 {
     const QString code = ListingCode(line);
     if (code.isEmpty() || code != WantedCode(m_values, store))
         return;
-    LogService& log = m_context->log;
+    LogService& log = context.log;
     const QString name = ListingName(line);
     if (!IsPlainListingName(name)) {
         log.AddLogRecord(
@@ -194,7 +205,7 @@ void DownloadRun::downloadLine(FtpClient& client, const QString& store, const QS
                                  DriveFailureText(error.kind(), ErrorEnd));
         }
     }
-    m_context->progress.idle();
+    context.progress.idle();
 }
 
 } // namespace tarnwick

@@ -11,6 +11,7 @@
 
 namespace tarnwick {
 
+class LogService;
 class StoreRows;
 struct ProgramValues;
 struct RunContext;
@@ -45,15 +46,17 @@ public:
     // an information center, else the station's code.
     static QString WantedCode(const ProgramValues& values, const QString& station);
 
-    // The lines of the last listing.
-    const QStringList& serverList() const { return m_serverList; }
+    // Whether the stations may go side by side (as PARALLEL_STATIONS says): only where each takes
+    // the packages of its own code (a main store that is no information center). Elsewhere every
+    // station takes the own store's packages from the same folder, so they go one after the other.
+    static bool SideBySide(const ProgramValues& values);
 
 private:
-    void downloadStation(const QString& store);
-    void ListServerFolder(FtpClient& client, const QString& store);
-    void downloadLine(FtpClient& client, const QString& store, const QString& folder, const QString& line);
-
-    QStringList m_serverList;
+    void downloadStation(const QString& store, const RunContext& context) const;
+    // The lines of a listing of the client's folder; none after an error record.
+    static QStringList ListServerFolder(FtpClient& client, const QString& store, LogService& log);
+    void downloadLine(FtpClient& client, const QString& store, const QString& folder, const QString& line,
+                      const RunContext& context) const;
 };
 
 // Fetches the server file `name` of the client's folder into `folder` + `name` by way of a hidden

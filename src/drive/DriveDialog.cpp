@@ -45,6 +45,10 @@ DriveDialog::DriveDialog(AppContext& context, std::unique_ptr<DriveRun> run, Tra
     m_bytes->setObjectName(QStringLiteral("lblBytes"));
     m_bytes->setContentsMargins(8, 0, 8, 0);
     addBelowList(m_bytes);
+    m_stations = new QLabel(this);
+    m_stations->setObjectName(QStringLiteral("lblStations"));
+    m_stations->setContentsMargins(8, 0, 8, 0);
+    addBelowList(m_stations);
     m_stockEodPanel->hide();
     m_stockEodPath->hide();
     connect(m_stockEodButton, &QPushButton::clicked, this, &DriveDialog::btnStockEodClick);
@@ -70,9 +74,21 @@ void DriveDialog::bytesMoved(qint64 done, qint64 total)
     m_bytes->setText(total > 0 ? size(done) + QStringLiteral(" of ") + size(total) : size(done));
 }
 
+QString DriveDialog::stationsText() const
+{
+    return m_stations->text();
+}
+
+void DriveDialog::stationFinished(int done, int count, const QString& station)
+{
+    (void)station;
+    m_stations->setText(QStringLiteral("%1 of %2 stations done").arg(done).arg(count));
+}
+
 void DriveDialog::afterRun()
 {
     m_bytes->clear();
+    m_stations->clear();
 }
 
 DriveRun& DriveDialog::driveRun()

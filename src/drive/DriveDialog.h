@@ -16,10 +16,11 @@ class DriveRun;
 // What the two drive dialogs add to a transfer dialog: the Stock EOD panel, offered where the
 // installation exchanges stock end-of-day files, whose transfer goes before the packages.
 //
-// While a run goes on, a line shows the bytes moved of the package on its way ("1.2 MB of 20.0 MB").
+// While a run goes on, a line shows the bytes moved of the package on its way ("1.2 MB of 20.0 MB";
+// with one station at a time), and another the stations done ("2 of 5 stations done").
 //
 // Object names for tests and style sheets: "PanelStockEod", "btnStockEod", "dtStockEod",
-// "lblStockEodPath", "lblBytes", and those of TransferDialog.
+// "lblStockEodPath", "lblBytes", "lblStations", and those of TransferDialog.
 class DriveDialog : public TransferDialog
 {
     Q_OBJECT
@@ -41,6 +42,8 @@ public:
     QDate stockEodDate() const;
     // The bytes line; empty before and after a run.
     QString bytesText() const;
+    // The stations line; empty before and after a run.
+    QString stationsText() const;
     void setStockEodDate(const QDate& day);
     // The command-line FTP client the stock end-of-day transfer starts (StockEodClientProgram by
     // default).
@@ -53,6 +56,7 @@ protected:
     // Shows the Stock EOD panel (and its date picker) and the path label.
     void showStockEod(bool panel, bool datePicker, bool pathLabel);
     void bytesMoved(qint64 done, qint64 total) override;
+    void stationFinished(int done, int count, const QString& station) override;
     void afterRun() override;
 
 private:
@@ -61,6 +65,7 @@ private:
     QDateEdit* m_stockEodDate = nullptr;
     QLabel* m_stockEodPath = nullptr;
     QLabel* m_bytes = nullptr;
+    QLabel* m_stations = nullptr;
     bool m_stockEodRunning = false;
 };
 

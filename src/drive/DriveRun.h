@@ -33,16 +33,19 @@ public:
 protected:
     explicit DriveRun(const ProgramValues& values);
 
+    // What a station's transfer does, with the context it reports through and whose databases it
+    // writes (the run's own, or a worker's beside others).
+    using StationTransfer = std::function<void(const QString& station, const RunContext& context)>;
+
     // What both runs do over the rows: the installation's run lock, the stock end-of-day transfer
-    // first where it is offered, the settings, and `station` for each ticked row in order (each
-    // row's tick read when it comes to it), with a stop request taken before each.
-    void runStations(StoreRows& rows, const RunContext& context,
-                     const std::function<void(const QString&)>& station);
+    // first where it is offered, the settings, and `station` for each ticked row (each row's tick
+    // read when it comes to it), with a stop request taken before each: on `workers` stations side
+    // by side (StationWorkers), each with a login of its own; with 1 in list order.
+    void runStations(StoreRows& rows, const RunContext& context, int workers, const StationTransfer& station);
 
     const ProgramValues& m_values;
     QString m_stockEodClient;
-    // Set while a run goes on.
-    const RunContext* m_context = nullptr;
+    // Set when a run starts; read by its stations, side by side too.
     DriveSettings m_settings;
     QString m_pollingPath;
 };

@@ -10,6 +10,7 @@
 #include "drive/StationConnect.h"
 #include "drive/StockEodTransfer.h"
 #include "log/LogService.h"
+#include "run/ParallelStations.h"
 #include "run/RunContext.h"
 #include "run/RunProgress.h"
 #include "run/StoreRows.h"
@@ -107,12 +108,16 @@ void UploadRun::RunUpload(StoreRows& rows, const RunContext& context)
 {
     if (stockEodOffered() && !m_stockEodDate.isValid())
         m_stockEodDate = context.clock.today();
-    runStations(rows, context, [this](const QString& store) { uploadStation(store); });
+    // Every station has a server folder of its own.
+    runStations(rows, context, ReadParallelStations(*m_values.mainIni),
+                [this](const QString& store, const RunContext& stationContext) {
+                    uploadStation(store, stationContext);
+                });
 }
 
-void UploadRun::uploadStation(const QString& store)
+void UploadRun::uploadStation(const QString& store, const RunContext& context) const
 {
-    LogService& log = m_context->log;
+    LogService& log = context.log;
     const QString source =
         EnsureStationFolder(m_pollingPath, QStringLiteral("Out"), store, QStringLiteral("Files"));
     const QStringList names = UploadList(source);
@@ -122,7 +127,7 @@ void UploadRun::uploadStation(const QString& store)
                      QStringLiteral("Start upload %1(%2)").arg(store).arg(names.size()));
 
     FtpClient client;
-    client.setProgressHandler(TransferProgressHandler(*m_context));
+    client.setProgressHandler(TransferProgressHandler(context));
     DriveSession session(client, log, m_settings, LogKindUpload);
     const bool connected = session.OpenConnection(store);
     try {
@@ -133,7 +138,7 @@ void UploadRun::uploadStation(const QString& store)
             session.EnterRemoteFolder(
                 store, {QStringLiteral("Polling"), QStringLiteral("Out"), store, QStringLiteral("Files")});
             for (const QString& name : names) {
-                m_context->cancel.throwIfRequested();
+                context.cancel.throwIfRequested();
                 log.AddLogRecord(store, LogKindUpload, LogNormal, source + name,
                                  QStringLiteral("Uploading ") + name);
                 bool stored = false;
@@ -153,7 +158,7 @@ void UploadRun::uploadStation(const QString& store)
                                      QStringLiteral("File move to ") + sent);
                     QFile::rename(source + name, sent + name); // a failed move leaves the package in Files
                 }
-                m_context->progress.idle();
+                context.progress.idle();
             }
         }
     } catch (...) {
@@ -161,7 +166,7 @@ void UploadRun::uploadStation(const QString& store)
         throw;
     }
     session.CloseConnection(store);
-    RecordLastConnect(*m_context, store, LogKindUpload, QStringLiteral("RunUpload"));
+    RecordLastConnect(context, store, LogKindUpload, QStringLiteral("RunUpload"));
 }
 
 } // namespace tarnwick

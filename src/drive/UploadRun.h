@@ -19,7 +19,8 @@ struct RunContext;
 // The upload of Drive upload: for every ticked station, one login, the walk to
 // ROOT/Polling/Out/<station>/Files, one StoreWhole per package of Out/<station>/Files, and each
 // package the server holds under its name moved to Out/<station>/Sent. Records go out under the
-// log kind "Upload".
+// log kind "Upload". Stations go side by side as PARALLEL_STATIONS says (each has its own server
+// folder), each with its own login.
 class UploadRun final : public DriveRun
 {
     Q_DISABLE_COPY_MOVE(UploadRun)
@@ -47,7 +48,7 @@ public:
     static QStringList UploadList(const QString& folder);
 
 private:
-    void uploadStation(const QString& store);
+    void uploadStation(const QString& store, const RunContext& context) const;
 
     QDate m_stockEodDate;
 };

@@ -6,6 +6,8 @@ namespace tarnwick {
 
 int CountingProgress::stationsDone(bool runFinished) const
 {
+    if (m_stationsFinished >= 0)
+        return m_stationsFinished;
     return runFinished ? m_lastStation : std::max(0, m_lastStation - 1);
 }
 
@@ -14,6 +16,13 @@ void CountingProgress::stationStarted(int number, int count, const QString& stat
     m_lastStation = number;
     m_stationCount = count;
     m_inner.stationStarted(number, count, station);
+}
+
+void CountingProgress::stationFinished(int done, int count, const QString& station)
+{
+    m_stationsFinished = done;
+    m_stationCount = count;
+    m_inner.stationFinished(done, count, station);
 }
 
 void CountingProgress::packageStarted(const QString& station, const QString& package, int number, int count)

@@ -100,8 +100,13 @@ void SendOutExecutor::copy(const QString& store, const CopyStep& step)
 void SendOutExecutor::runStatements(const QString& store, const UnguardedStatementsStep& step)
 {
     Connection& connection = source(step.database);
-    for (const QString& statement : step.statements)
-        connection.execute(statement);
+    {
+        std::unique_lock<std::mutex> held;
+        if (m_sourceWrites)
+            held = std::unique_lock(*m_sourceWrites);
+        for (const QString& statement : step.statements)
+            connection.execute(statement);
+    }
     record(store, step.done);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <mutex>
+
 // Carries out a send-out plan through the database layer and reports every step through the log.
 namespace tarnwick {
 
@@ -23,6 +25,9 @@ public:
                     const CancelToken* cancel = nullptr);
     // Who watches the run: let in after every step.
     void setProgress(RunProgress* progress) { m_progress = progress; }
+    // Held while an unguarded statement changes a source database, when several executors work
+    // side by side on one installation.
+    void setSourceWriteLock(std::mutex* lock) { m_sourceWrites = lock; }
 
     // Runs the plan's steps in order into the zero databases and the work folder `processFolder`,
     // letting pending events be processed after each. A database error of a copy step is an error
@@ -44,6 +49,7 @@ private:
     QString m_startFolder;
     const CancelToken* m_cancel;
     RunProgress* m_progress = nullptr;
+    std::mutex* m_sourceWrites = nullptr;
 };
 
 } // namespace tarnwick

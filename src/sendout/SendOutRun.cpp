@@ -2,30 +2,29 @@
 
 #include "base/CancelToken.h"
 #include "base/Clock.h"
+#include "base/Ed25519.h"
 #include "base/MessageService.h"
 #include "base/ProgramValues.h"
 #include "base/RunLock.h"
 #include "data/DatabaseError.h"
+#include "data/InstallationKeys.h"
 #include "data/PollingFolders.h"
 #include "data/Table.h"
 #include "data/dmDatabase.h"
 #include "log/LogService.h"
-#include "registry/StationJobs.h"
 #include "registry/StationSql.h"
+#include "run/ParallelStations.h"
 #include "run/RunContext.h"
 #include "run/RunProgress.h"
+#include "run/StationWorkers.h"
 #include "run/StoreRows.h"
-#include "sendout/SendOutExecutor.h"
-#include "sendout/SendOutLookupReader.h"
 #include "sendout/PackageSigner.h"
 #include "sendout/SendOutPackager.h"
-#include "sendout/SendOutPlanner.h"
-#include "sendout/SendOutRoutine.h"
-#include "sendout/TransferPackage.h"
+#include "sendout/SendOutStationWork.h"
 #include "sendout/ZeroDatabases.h"
 
-#include <algorithm>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 
 namespace tarnwick {
@@ -97,22 +96,11 @@ void SendOutRun::run(StoreRows& stores, const RunContext& context)
     const RunLock lock(m_values.startFolder);
     m_stores = &stores;
     m_context = &context;
-    m_log = &context.log;
     m_signer = std::make_unique<PackageSigner>(InstallationKeys(m_values.startFolder), m_installation.ownStore);
-    m_packager = std::make_unique<SendOutPackager>(*m_zero, m_database, context.log, m_pollingPath, m_signer.get());
-    m_executor = std::make_unique<SendOutExecutor>(m_database, *m_zero, context.log, m_values.startFolder,
-                                                   &context.cancel);
-    m_executor->setProgress(&context.progress);
-    m_lookups = std::make_unique<SendOutLookupReader>(m_database);
     const RunScope scope{[this] {
         // The zero databases are left closed, so their files can be copied, packed or deleted.
-        m_lookups->close();
         m_zero->close();
-        m_lookups.reset();
-        m_executor.reset();
-        m_packager.reset();
         m_signer.reset();
-        m_log = nullptr;
         m_context = nullptr;
         m_stores = nullptr;
     }};
@@ -123,12 +111,14 @@ void SendOutRun::run(StoreRows& stores, const RunContext& context)
     stations.setFiltered(true);
     stations.open();
     preparationPass(stations);
-    runPass(stations);
+    stations.close();
+    runPass();
 }
 
 void SendOutRun::preparationPass(Table& stations)
 {
     m_database.makePollingFolders(StationCodesQuery());
+    SendOutPackager packager(*m_zero, m_database, m_context->log, m_pollingPath, m_signer.get());
     StoreRows& stores = *m_stores;
     for (int row = 0; row < stores.storeCount(); ++row) {
         m_context->cancel.throwIfRequested();
@@ -136,12 +126,12 @@ void SendOutRun::preparationPass(Table& stations)
             const QString station = stores.storeCode(row);
             if (!IsSafeStationCode(station)) {
                 // A list row that names no folder under the polling folder: nothing is written for it.
-                m_log->AddLogRecord(station, LogKindDataOut, LogError,
-                                    QStringLiteral("Not a store code: ") + station,
-                                    QStringLiteral("Station refused"));
+                m_context->log.AddLogRecord(station, LogKindDataOut, LogError,
+                                            QStringLiteral("Not a store code: ") + station,
+                                            QStringLiteral("Station refused"));
                 continue;
             }
-            m_packager->PrepareSendOut(station);
+            packager.PrepareSendOut(station);
             // The last data out is written now, before any data is extracted, whatever follows.
             try {
                 if (stations.locate(StationColumn::Store, station)) {
@@ -158,136 +148,55 @@ void SendOutRun::preparationPass(Table& stations)
     }
 }
 
-void SendOutRun::runPass(Table& stations)
+void SendOutRun::runPass()
 {
-    StoreRows& stores = *m_stores;
-    const int ticked = CountTicked(stores);
-    int number = 0;
-    for (int row = 0; row < stores.storeCount(); ++row) {
-        m_log->ClearLogText();
-        m_context->cancel.throwIfRequested();
-        if (!stores.isTicked(row))
-            continue;
-        const QString station = stores.storeCode(row);
-        if (!IsSafeStationCode(station))
-            continue; // refused with a record by the preparation pass
-        stores.selectStore(row);
-        ++number;
-        m_context->progress.stationStarted(number, std::max(ticked, number), station);
-        m_context->cancel.throwIfRequested();
-        runStation(stations, station);
-        m_context->progress.idle();
-    }
-}
-
-void SendOutRun::runStation(Table& stations, const QString& code)
-{
-    // The engine's large-disk workaround (GetDiskFreeSpaceA of section MEMORY) answers a Windows
-    // free-space query; there is nothing to switch on here.
     const ProfileFile& ini = *m_values.mainIni;
-    const QString copyFrom = ini.readString(QStringLiteral("COPY_FROM"), code);
-    if (!copyFrom.isEmpty())
-        m_packager->CopyApplicationFrom(code, copyFrom);
-
-    const int opened = m_packager->OpenZeroDatabases(code);
-
-    SendOutStation station;
-    station.code = code;
-    station.copyFrom = copyFrom;
-    QList<StationJobRow> jobs;
-    try {
-        if (!stations.locate(StationColumn::Store, code))
-            return; // not a station that sends out
-        station.status = stations.field(StationColumn::Status).asString();
-    } catch (const DatabaseError& error) {
-        logReadError(code, StationTable, error.message());
-        return;
-    }
-    if (opened < int(std::size(ZeroDatabaseMembers)))
-        return; // logged by OpenZeroDatabases; no job runs and no package is written
-    try {
-        jobs = readJobs(code);
-        station.addedStores = readAddedStores(code);
-    } catch (const DatabaseError& error) {
-        logReadError(code, StationJobTable, error.message());
-        return;
-    }
-    station.selectedPriceLevels = PriceLevelListFromJobs(jobs);
-
-    const QString processFolder = m_packager->processFolder(code);
-    for (const StationJobRow& job : jobs) {
-        // A stop between two data sets: the station gets no package this time.
-        m_context->cancel.throwIfRequested();
-        m_context->progress.stepStarted(job.description);
-        runJob(station, job, processFolder);
-        m_context->progress.idle();
-    }
-    m_executor->execute(PlanStationTables(code, !jobs.isEmpty()), processFolder);
-    // A station without any job row gets no package.
-    if (!jobs.isEmpty()) {
-        const QString name = TransferPackageName(m_installation.mainStore, m_dateTo, code,
-                                                 m_installation.ownStore, m_outletPreset);
-        m_packager->BuildTransferPackage(code, name, m_dateTo);
-    }
-}
-
-void SendOutRun::runJob(const SendOutStation& station, const StationJobRow& job, const QString& processFolder)
-{
-    const std::optional<SendOutRoutine> routine = DispatchSendOutJob(job.type, job.fileNumber);
-    if (!routine)
-        return; // such as the SELPRC row, which only carries the price-level list
-
-    SendOutContext context;
-    context.installation = m_installation;
-    context.station = station;
-    context.dateFrom = m_dateFrom;
-    context.dateTo = m_dateTo;
-    context.switches = m_switches;
-    context.job = job;
-    const bool skipped = SkippedWithCopyFrom(*routine) && !station.copyFrom.isEmpty();
-    if (!skipped) {
+    StationWorkers workers(ReadParallelStations(ini));
+    if (workers.count() > 1) {
+        // Workers side by side sign at once: the key pair is made first, so that all sign with the
+        // same one. A key that cannot be made is left for each package to report.
         try {
-            context.lookups =
-                m_lookups->read(LookupsFor(*routine), job.file, m_installation.ownStore, station.code);
-        } catch (const DatabaseError& error) {
-            m_log->AddLogRecord(job.store, LogKindDataOut, LogError, QueryLabel(*routine) + error.message(),
-                                job.description);
-            return;
+            InstallationKeys(m_values.startFolder).ownPublicKey();
+        } catch (const KeyError&) {
         }
     }
-    m_executor->execute(PlanSendOutJob(context), processFolder);
-}
+    std::mutex sourceWrites;
+    SendOutRunSettings settings;
+    settings.mainIni = &ini;
+    settings.startFolder = m_values.startFolder;
+    settings.pollingPath = m_pollingPath;
+    settings.installation = m_installation;
+    settings.switches = m_switches;
+    settings.outletPreset = m_outletPreset;
+    settings.dateFrom = m_dateFrom;
+    settings.dateTo = m_dateTo;
+    settings.signer = m_signer.get();
+    settings.sourceWrites = &sourceWrites;
 
-QList<StationJobRow> SendOutRun::readJobs(const QString& station)
-{
-    Table table(m_database.QDBStock(), StationJobTable);
-    table.setIndexFieldNames(StationJobColumn::Store + QLatin1Char(';') + StationJobColumn::Type);
-    table.setFilter(SendOutJobFilter(station, m_installation.mainStore));
-    table.setFiltered(true);
-    table.open();
-    QList<StationJobRow> jobs;
-    for (table.first(); !table.eof(); table.next())
-        jobs << ReadStationJobRow(table);
-    SortJobsForRun(jobs);
-    return jobs;
-}
-
-QStringList SendOutRun::readAddedStores(const QString& station)
-{
-    Table table(m_database.QDBStock(), StationAddTable);
-    table.setIndexFieldNames(StationAddColumn::Store + QLatin1Char(';') + StationAddColumn::StoreAdd);
-    table.setFilter(StationRowsFilter(station));
-    table.setFiltered(true);
-    table.open();
-    QStringList stores;
-    for (table.first(); !table.eof(); table.next())
-        stores << table.field(StationAddColumn::StoreAdd).asString();
-    return stores;
+    workers.setSelectsRows(true);
+    // Refused with a record by the preparation pass.
+    workers.setStationCheck([](const QString& station) { return IsSafeStationCode(station); });
+    // A station takes over the application database of its COPY_FROM station as that station's
+    // folder holds it when the copy is made: filled when it came earlier in the list, fresh when it
+    // comes later. Side by side the two never overlap, so the copy is the same.
+    workers.setLinks([&ini](const QString& station) {
+        const QString source = ini.readString(QStringLiteral("COPY_FROM"), station);
+        return source.isEmpty() ? QStringList() : QStringList{source};
+    });
+    // The log window shows one station at a time; side by side it keeps the lines of all.
+    workers.setRowHook([this, &workers](int) {
+        if (!workers.sideBySide())
+            m_context->log.ClearLogText();
+    });
+    workers.run(*m_stores, *m_context, [&settings, this, &workers](const RunContext& context) {
+        return std::make_unique<SendOutStationWork>(settings, context,
+                                                    workers.sideBySide() ? nullptr : m_zero.get());
+    });
 }
 
 void SendOutRun::logReadError(const QString& store, const QString& table, const QString& error)
 {
-    m_log->AddLogRecord(store, LogKindDataOut, LogError, ReadLabel + error, table);
+    m_context->log.AddLogRecord(store, LogKindDataOut, LogError, ReadLabel + error, table);
 }
 
 } // namespace tarnwick

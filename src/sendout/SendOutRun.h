@@ -17,13 +17,8 @@
 namespace tarnwick {
 
 class Clock;
-class Connection;
-class LogService;
 class MessageService;
-class SendOutExecutor;
-class SendOutLookupReader;
 class PackageSigner;
-class SendOutPackager;
 class StoreRows;
 class Table;
 class ZeroDatabases;
@@ -71,17 +66,19 @@ public:
     // station's rows is an error record, and the run goes on. An error that ends the run (a folder
     // that cannot be made, a failed unguarded statement, a range whose Date To is before Date From,
     // a stop request) is thrown; the zero databases are closed however the run ends.
+    //
+    // The run pass works on PARALLEL_STATIONS stations side by side (StationWorkers), each worker
+    // with its own connections; the packages are the same as one after the other. A station whose
+    // COPY_FROM names another station of the list waits until that one's databases are filled when
+    // it comes after it, and the other waits for its copy when it comes before.
     void run(StoreRows& stores, const RunContext& context) override;
 
+    // The zero databases of the run pass with one worker (several each have their own).
     ZeroDatabases& zero() { return *m_zero; }
 
 private:
     void preparationPass(Table& stations);
-    void runPass(Table& stations);
-    void runStation(Table& stations, const QString& station);
-    void runJob(const SendOutStation& station, const StationJobRow& job, const QString& processFolder);
-    QList<StationJobRow> readJobs(const QString& station);
-    QStringList readAddedStores(const QString& station);
+    void runPass();
     void logReadError(const QString& store, const QString& table, const QString& error);
 
     const ProgramValues& m_values;
@@ -98,11 +95,7 @@ private:
     // Set while run() goes on.
     StoreRows* m_stores = nullptr;
     const RunContext* m_context = nullptr;
-    LogService* m_log = nullptr;
     std::unique_ptr<PackageSigner> m_signer;
-    std::unique_ptr<SendOutPackager> m_packager;
-    std::unique_ptr<SendOutExecutor> m_executor;
-    std::unique_ptr<SendOutLookupReader> m_lookups;
 };
 
 } // namespace tarnwick

@@ -107,6 +107,13 @@ void dlgProcessOut::stationStarted(int number, int count, const QString& station
     m_progress->setText(m_station);
 }
 
+void dlgProcessOut::stationFinished(int done, int count, const QString& station)
+{
+    (void)station;
+    // Side by side the stations taken run ahead of those done: the line says how far the run got.
+    m_progress->setText(QStringLiteral("%1 of %2 stores done").arg(done).arg(count));
+}
+
 void dlgProcessOut::stepStarted(const QString& text)
 {
     m_progress->setText(m_station + QStringLiteral(" - ") + text);

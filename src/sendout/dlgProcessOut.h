@@ -41,6 +41,7 @@ protected:
     void beforeRun() override;
     void afterRun() override;
     void stationStarted(int number, int count, const QString& station) override;
+    void stationFinished(int done, int count, const QString& station) override;
     void stepStarted(const QString& text) override;
 
 private:

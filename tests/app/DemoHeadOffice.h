@@ -1,15 +1,12 @@
 #pragma once
 
 #include "base/ProfileFile.h"
-#include "data/Connection.h"
-#include "data/Query.h"
 #include "log/EventLogTable.h"
-#include "sendin/PackageExtractor.h"
 
 #include "support/DemoInstallationCopy.h"
 #include "support/FtpServerFixture.h"
+#include "support/PackageContents.h"
 #include "support/TempFolder.h"
-#include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,31 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace tarnwick::test {
-
-// Every user table of the database file `path` with its row count ("MAS_STOCK 214"), by name.
-inline QStringList TableRowCounts(const QString& path)
-{
-    Connection connection;
-    connection.setParams(TestConnectionParams(path));
-    connection.open();
-    Query tables(connection, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
-                                            "RDB$SYSTEM_FLAG = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"));
-    QStringList names;
-    for (tables.open(); !tables.eof(); tables.next())
-        names << tables.field(0).asString();
-    tables.close();
-    QStringList counts;
-    for (const QString& table : std::as_const(names)) {
-        Query count(connection, QStringLiteral("SELECT COUNT(*) FROM ") + table);
-        count.open();
-        counts << table + u' ' + count.field(0).asString();
-    }
-    connection.close();
-    return counts;
-}
 
 // A copy of the small demo head office (stations S01, S02, S03 ticked by default) whose FTP
 // settings point at a server of its own, and the built program run on it as a task planner runs it.
@@ -109,24 +85,12 @@ public:
     // What a package holds: per database, every table with its row count ("ZeroStk.FDB MAS_STOCK 214").
     QStringList packageContents(const QString& serverFile) const
     {
-        TempFolder unpacked;
-        const ExtractOutcome outcome = ExtractPackage(m_server.serverPath(serverFile), unpacked.path());
-        if (outcome.status != ExtractOutcome::Status::Extracted)
-            return {QStringLiteral("not a whole package: ") + outcome.error};
-        QStringList contents;
-        for (const QString& name : QDir(unpacked.path()).entryList(QDir::Files, QDir::Name)) {
-            if (!name.endsWith(QStringLiteral(".FDB"))) {
-                contents << name;
-                continue;
-            }
-            for (const QString& count : TableRowCounts(unpacked.filePath(name)))
-                contents << name + u' ' + count;
-        }
-        return contents;
+        return PackageContents(m_server.serverPath(serverFile));
     }
 
-    // The event log of the month as "kind store description T/F" lines, in the order written, with
-    // the installation folder and the server's address left out.
+    // The event log of the month as "kind store description T/F" lines, with the installation
+    // folder and the server's address left out: by kind, then by store, each store's records in
+    // the order written (stations side by side interleave their records, each keeps its order).
     QStringList logLines() const
     {
         EventLogTable table;
@@ -134,8 +98,11 @@ public:
             return {QStringLiteral("no event log")};
         QStringList lines;
         for (const QString& kind : {QStringLiteral("DataOut"), QStringLiteral("Upload")}) {
-            const auto records = table.records({kind, QDate(2000, 1, 1), QDate(2100, 1, 1), false});
-            for (const LogRecord& record : records.value_or(QList<LogRecord>{}))
+            QList<LogRecord> records = table.records({kind, QDate(2000, 1, 1), QDate(2100, 1, 1), false})
+                                           .value_or(QList<LogRecord>{});
+            std::stable_sort(records.begin(), records.end(),
+                             [](const LogRecord& a, const LogRecord& b) { return a.pdxStore < b.pdxStore; });
+            for (const LogRecord& record : records)
                 lines << QString(kind + u' ' + record.pdxStore + u' ' + record.pdxDesc + u' ' +
                                  record.pdxError)
                              .replace(m_folder.path(), QStringLiteral("<installation>"))

@@ -427,3 +427,50 @@ TEST_F(SlowServerDialogTest, anUploadNeverHoldsUpTheWindow)
     EXPECT_EQ(dialog.bytesText(), QString());
     EXPECT_TRUE(cancel->isEnabled());
 }
+
+// Stations side by side: while three stations upload at once the window's event loop keeps
+// running, and a line tells how many of the ticked stations are done; the result line counts
+// them all.
+TEST_F(SlowServerDialogTest, stationsSideBySideShowHowManyAreDone)
+{
+    installation.ini().writeString(QStringLiteral("GENERAL"), QStringLiteral("PARALLEL_STATIONS"),
+                                   QStringLiteral("3"));
+    const QStringList stations = {QStringLiteral("0001"), QStringLiteral("0002"), QStringLiteral("0003"),
+                                  QStringLiteral("0004")};
+    for (const QString& station : stations) {
+        addStation(station);
+        writeFile(installation.pollingFolder() + QStringLiteral("/Out/%1/Files/M-140305-%1.#CG").arg(station),
+                  QByteArray(768 * 1024, 'p'));
+    }
+    dlgUpload& dialog = open<dlgUpload>();
+
+    int ticks = 0;
+    QStringList stationLines;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, &dialog, [&] {
+        if (!dialog.running())
+            return;
+        ++ticks;
+        if (stationLines.isEmpty() || stationLines.last() != dialog.stationsText())
+            stationLines << dialog.stationsText();
+    });
+    timer.start();
+
+    click("cxButton1");
+    timer.stop();
+
+    for (const QString& station : stations)
+        EXPECT_EQ(server.readFile(QStringLiteral("Polling/Out/%1/Files/M-140305-%1.#CG").arg(station)).size(),
+                  768 * 1024)
+            << station.toStdString();
+    EXPECT_GE(ticks, 10);
+    stationLines.removeAll(QString());
+    EXPECT_FALSE(stationLines.isEmpty());
+    for (const QString& line : std::as_const(stationLines))
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-4] of 4 stations done$")).match(line).hasMatch())
+            << line.toStdString();
+    EXPECT_EQ(dialog.stationsText(), QString());
+    EXPECT_EQ(dialog.resultText(),
+              QStringLiteral("Finished %1 — 4 of 4 stations, no error records").arg(finishedAt()));
+}

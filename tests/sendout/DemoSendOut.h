@@ -66,6 +66,7 @@ public:
 
     ProfileFile& ini() { return *m_values.mainIni; }
     dmDatabase& database() { return *m_database; }
+    AppContext& context() { return *m_context; }
     ScriptedMessageService& messages() { return m_messages; }
     const RecordingLogService& log() const { return m_log; }
 

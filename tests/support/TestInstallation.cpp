@@ -27,7 +27,10 @@ TestInstallation::TestInstallation(const InstallationIdentity& identity, const Q
                                                        "\nDEFAULT_STORE=" + identity.ownStore.toUtf8() +
                                                        "\nINFORMATION_CENTER=" +
                                                        (identity.informationCenter ? "1" : "0") + "\n");
-    m_folder.write(QStringLiteral("Tarnwick.ini"), "[GENERAL]\nPOLLING_PATH=" + pollingFolder().toUtf8() + "\n");
+    // One station at a time: the tests of a run's steps see its records and progress in list order.
+    // Tests of stations side by side set PARALLEL_STATIONS themselves.
+    m_folder.write(QStringLiteral("Tarnwick.ini"),
+                   "[GENERAL]\nPOLLING_PATH=" + pollingFolder().toUtf8() + "\nPARALLEL_STATIONS=1\n");
 
     for (const QString& alias : {QStringLiteral("POSAPP"), QStringLiteral("POSSTK"), QStringLiteral("POSSYS"),
                                  QStringLiteral("POSHIS")})

@@ -24,7 +24,8 @@ struct InstallationIdentity
 
 // A whole installation in a temporary folder: both ini files, the four point-of-sale databases
 // built from the schema (empty), the polling folder with the four zero templates, and a created data
-// module. The databases come from templates built once per machine, so making one is quick.
+// module. The databases come from templates built once per machine, so making one is quick. Its
+// runs work on one station at a time (PARALLEL_STATIONS=1) until a test says otherwise.
 class TestInstallation
 {
 public:
