@@ -237,7 +237,8 @@ void Table::deleteRow()
         fb::WriteTransaction transaction(*connection(), fb::TransactionKind::Write);
         quint64 changed = 0;
         fb::run(attachment, transaction.get(),
-                QStringLiteral("DELETE FROM ") + m_schema.quotedName() + QStringLiteral(" WHERE RDB$DB_KEY = ?"),
+                QStringLiteral("DELETE FROM ") + m_schema.quotedName() +
+                    QStringLiteral(" WHERE RDB$DB_KEY = ?"),
                 {currentKey()}, &changed);
         if (changed == 0)
             throw DatabaseError(QStringLiteral("Record not found or changed by another user"));

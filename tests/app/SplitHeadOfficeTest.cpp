@@ -68,8 +68,9 @@ QStringList SharedRowsAfterwards(const FirebirdServerFixture& server, const QStr
     Connection application;
     application.setParams(server.connectionParams(DatabasePath(databaseFolder, AliasApplication)));
     return Rows(stock, QStringLiteral("SELECT * FROM POL_STATION ORDER BY P_STORE")) +
-           Rows(application, QStringLiteral("SELECT 'MAS_STOCK', COUNT(*) FROM MAS_STOCK WHERE M_PROMTYPE IS NULL "
-                                            "OR M_PROMCODE IS NULL")) +
+           Rows(application,
+                QStringLiteral("SELECT 'MAS_STOCK', COUNT(*) FROM MAS_STOCK WHERE M_PROMTYPE IS NULL "
+                               "OR M_PROMCODE IS NULL")) +
            Rows(application, QStringLiteral("SELECT 'MAS_STOCK_PRICE', COUNT(*) FROM MAS_STOCK_PRICE WHERE "
                                             "M_PROMTYPE IS NULL OR M_PROMCODE IS NULL"));
 }
@@ -94,8 +95,9 @@ QStringList Packages(const QList<const DemoHeadOffice*>& offices)
 // single-table UPDATE that stays running is waiting for another transaction's lock.
 int RunningStatements(Connection& monitor, const QString& sql)
 {
-    Query statements(monitor, QStringLiteral("SELECT MON$ATTACHMENT_ID, MON$SQL_TEXT FROM MON$STATEMENTS "
-                                             "WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+    Query statements(monitor,
+                     QStringLiteral("SELECT MON$ATTACHMENT_ID, MON$SQL_TEXT FROM MON$STATEMENTS "
+                                    "WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
     int running = 0;
     for (statements.open(); !statements.eof(); statements.next())
         running += statements.field(1).asString() == sql ? 1 : 0;
@@ -132,7 +134,8 @@ TEST(SplitHeadOfficeTest, twoInstallationsOnDisjointRegionsDoWhatOneDoesForAll)
     // One installation for every region.
     DemoHeadOffice whole;
     ASSERT_NO_FATAL_FAILURE(UseServerDatabases(whole, server, wholeDatabases, true));
-    const int wholeExit = whole.run({QStringLiteral("-Jupload_data"), QStringLiteral("-RCENTRAL,NORTH,SOUTH,EAST,WEST")});
+    const int wholeExit =
+        whole.run({QStringLiteral("-Jupload_data"), QStringLiteral("-RCENTRAL,NORTH,SOUTH,EAST,WEST")});
 
     // Two installations, each with its own folder, polling tree, zero databases, keys, event log
     // and FTP server, and the same databases.
@@ -144,7 +147,8 @@ TEST(SplitHeadOfficeTest, twoInstallationsOnDisjointRegionsDoWhatOneDoesForAll)
     Connection holder;
     holder.setParams(server.connectionParams(DatabasePath(splitDatabases, AliasApplication)));
     TransactionScope hold(holder);
-    ASSERT_GT(holder.execute(QStringLiteral("UPDATE MAS_STOCK SET M_PROMTYPE = NULL WHERE M_PROMTYPE IS NULL")), 0)
+    ASSERT_GT(
+        holder.execute(QStringLiteral("UPDATE MAS_STOCK SET M_PROMTYPE = NULL WHERE M_PROMTYPE IS NULL")), 0)
         << "the demo has no item without a promotion type, so the send-outs would not meet";
 
     const auto northJob = north.start({QStringLiteral("-Jupload_data"), QStringLiteral("-RCENTRAL,NORTH")});
@@ -160,8 +164,8 @@ TEST(SplitHeadOfficeTest, twoInstallationsOnDisjointRegionsDoWhatOneDoesForAll)
         seenWaiting = RunningStatements(monitor, fixPromo) >= 2 ? seenWaiting + 1 : 0;
         QThread::msleep(50);
     }
-    EXPECT_EQ(seenWaiting, 2) << "both send-outs should wait for the held rows at \"" << fixPromo.toStdString()
-                              << '"';
+    EXPECT_EQ(seenWaiting, 2) << "both send-outs should wait for the held rows at \""
+                              << fixPromo.toStdString() << '"';
     hold.commit();
     const int northExit = DemoHeadOffice::exitCodeOf(*northJob);
     const int southExit = DemoHeadOffice::exitCodeOf(*southJob);
@@ -187,7 +191,8 @@ TEST(SplitHeadOfficeTest, twoInstallationsOnDisjointRegionsDoWhatOneDoesForAll)
 
     // The server's login stays in Tarnwick.ini: no event log holds it.
     for (const DemoHeadOffice* office : {&whole, &north, &south})
-        EXPECT_FALSE(FilesHold(office->startFolder() + QStringLiteral("/Data/Log"), server.password().toUtf8()));
+        EXPECT_FALSE(
+            FilesHold(office->startFolder() + QStringLiteral("/Data/Log"), server.password().toUtf8()));
 }
 
 } // namespace

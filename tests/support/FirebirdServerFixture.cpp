@@ -61,7 +61,8 @@ int freePort()
     const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = loopback(0);
     socklen_t length = sizeof address;
-    const bool bound = probe >= 0 && ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+    const bool bound = probe >= 0 &&
+                       ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
                        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     if (probe >= 0)
         ::close(probe);
@@ -76,7 +77,8 @@ bool accepts(int port)
     if (client < 0)
         return false;
     const sockaddr_in address = loopback(port);
-    const bool connected = ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool connected =
+        ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(client);
     return connected;
 }
@@ -123,11 +125,9 @@ FirebirdServerFixture::~FirebirdServerFixture()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(10000)) {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
+    // The server catches SIGTERM and stays; its databases are thrown away with the test.
+    m_process.kill();
+    m_process.waitForFinished();
 }
 
 void FirebirdServerFixture::writeRoot()
@@ -164,7 +164,8 @@ void FirebirdServerFixture::makeSecurityDatabase()
     isql.closeWriteChannel();
     if (!isql.waitForFinished(StartSeconds * 1000) || isql.exitStatus() != QProcess::NormalExit ||
         isql.exitCode() != 0)
-        throw std::runtime_error("cannot make the server's security database: " + isql.readAll().toStdString());
+        throw std::runtime_error("cannot make the server's security database: " +
+                                 isql.readAll().toStdString());
 }
 
 bool FirebirdServerFixture::start()
