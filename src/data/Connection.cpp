@@ -1,5 +1,6 @@
 #include "data/Connection.h"
 
+#include "data/ConflictRetry.h"
 #include "data/Dataset.h"
 #include "data/FirebirdClient.h"
 
@@ -88,11 +89,20 @@ IAttachment* Connection::attachment()
 
 int Connection::execute(const QString& sql)
 {
-    IAttachment* attachment = this->attachment();
-    fb::WriteTransaction transaction(*this, fb::TransactionKind::Write);
     quint64 changed = 0;
-    fb::run(attachment, transaction.get(), sql, {}, &changed);
-    transaction.commit();
+    const auto once = [&] {
+        IAttachment* attachment = this->attachment();
+        fb::WriteTransaction transaction(*this, fb::TransactionKind::Write);
+        changed = 0;
+        fb::run(attachment, transaction.get(), sql, {}, &changed);
+        transaction.commit();
+    };
+    // A statement committed at once is a unit of its own and may simply run again; within a
+    // scope only the whole unit could, which is its owner's call.
+    if (m_unit)
+        once();
+    else
+        RetryOnConflict(once);
     return int(changed);
 }
 

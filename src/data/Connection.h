@@ -56,7 +56,8 @@ public:
     bool isOpen() const { return m_attachment != nullptr; }
 
     // Runs one statement of any kind and commits it (inside a TransactionScope: runs it in the
-    // scope's unit); the rows of a SELECT are read and dropped.
+    // scope's unit); the rows of a SELECT are read and dropped. Outside a scope, a statement that
+    // meets another transaction's change of the same rows runs again (RetryOnConflict).
     // Returns the number of rows the statement changed.
     int execute(const QString& sql);
 

@@ -11,9 +11,17 @@ namespace tarnwick {
 class DatabaseError : public std::runtime_error
 {
 public:
-    explicit DatabaseError(const QString& message);
+    explicit DatabaseError(const QString& message, bool conflict = false);
 
     QString message() const { return QString::fromUtf8(what()); }
+
+    // The engine refused a change because another transaction changed or locked the same rows at
+    // the same time (an update conflict, a deadlock, a lock conflict or a lock wait that timed out).
+    // The refused unit has been undone; run again once the other has ended, it can succeed.
+    bool isConflict() const { return m_conflict; }
+
+private:
+    bool m_conflict = false;
 };
 
 } // namespace tarnwick

@@ -13,7 +13,10 @@ using namespace Firebird;
 
 namespace tarnwick {
 
-DatabaseError::DatabaseError(const QString& message) : std::runtime_error(message.toUtf8().toStdString()) {}
+DatabaseError::DatabaseError(const QString& message, bool conflict)
+    : std::runtime_error(message.toUtf8().toStdString()), m_conflict(conflict)
+{
+}
 
 namespace fb {
 
@@ -63,9 +66,31 @@ QString statusText(const IStatus* status)
     return formatted(status);
 }
 
+bool isConflict(const IStatus* status)
+{
+    const ISC_STATUS* vector = const_cast<IStatus*>(status)->getErrors();
+    while (vector && *vector != isc_arg_end) {
+        const ISC_STATUS kind = vector[0];
+        if (kind == isc_arg_gds) {
+            switch (vector[1]) {
+            case isc_update_conflict:
+            case isc_deadlock:
+            case isc_lock_conflict:
+            case isc_lock_timeout:
+                return true;
+            default:
+                break;
+            }
+        }
+        // A counted string takes a length and a pointer; every other argument one value.
+        vector += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
 void raise(const FbException& error)
 {
-    throw DatabaseError(statusText(error.getStatus()));
+    throw DatabaseError(statusText(error.getStatus()), isConflict(error.getStatus()));
 }
 
 Status::Status() : m_wrapper(master()->getStatus()) {}

@@ -26,6 +26,8 @@ Firebird::IUtil* util();
 
 // The engine's message of a failed call.
 QString statusText(const Firebird::IStatus* status);
+// Whether a failed call met another transaction's change or lock (DatabaseError::isConflict).
+bool isConflict(const Firebird::IStatus* status);
 [[noreturn]] void raise(const Firebird::FbException& error);
 
 // A status object for one sequence of calls; every failing call throws Firebird::FbException.

@@ -1,5 +1,6 @@
 #include "data/Table.h"
 
+#include "data/ConflictRetry.h"
 #include "data/Connection.h"
 #include "data/FirebirdClient.h"
 
@@ -154,6 +155,16 @@ void Table::checkBrowse()
     post();
 }
 
+void Table::runWrite(const std::function<void()>& write)
+{
+    // A row committed at once runs again when it met another transaction's change of that row (a
+    // second installation on the same server); within a scope the whole unit would have to.
+    if (connection()->unitTransaction())
+        write();
+    else
+        RetryOnConflict(write);
+}
+
 void Table::post()
 {
     requireOpen();
@@ -191,16 +202,18 @@ void Table::post()
               columns.join(QStringLiteral(", ")) + QStringLiteral(" WHERE RDB$DB_KEY = ?");
         values << currentKey();
     }
-    IAttachment* attachment = connection()->attachment();
-    fb::WriteTransaction transaction(*connection(), fb::TransactionKind::Write);
     QByteArray key = currentKey();
-    quint64 changed = 0;
-    const auto rows = fb::run(attachment, transaction.get(), sql, values, &changed);
-    if (m_state == DatasetState::Insert && !rows.empty())
-        key = rows.front().at(0).toByteArray();
-    if (m_state == DatasetState::Edit && changed == 0)
-        throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
-    transaction.commit();
+    runWrite([&] {
+        IAttachment* attachment = connection()->attachment();
+        fb::WriteTransaction transaction(*connection(), fb::TransactionKind::Write);
+        quint64 changed = 0;
+        const auto rows = fb::run(attachment, transaction.get(), sql, values, &changed);
+        if (m_state == DatasetState::Insert && !rows.empty())
+            key = rows.front().at(0).toByteArray();
+        if (m_state == DatasetState::Edit && changed == 0)
+            throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
+        transaction.commit();
+    });
     const std::size_t index = currentIndex();
     m_state = DatasetState::Browse;
     m_editValues.clear();
@@ -219,15 +232,18 @@ void Table::deleteRow()
         cancel();
     if (isEmpty())
         throw DatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
-    IAttachment* attachment = connection()->attachment();
-    fb::WriteTransaction transaction(*connection(), fb::TransactionKind::Write);
-    quint64 changed = 0;
-    fb::run(attachment, transaction.get(),
-            QStringLiteral("DELETE FROM ") + m_schema.quotedName() + QStringLiteral(" WHERE RDB$DB_KEY = ?"),
-            {currentKey()}, &changed);
-    if (changed == 0)
-        throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
-    transaction.commit();
+    runWrite([&] {
+        IAttachment* attachment = connection()->attachment();
+        fb::WriteTransaction transaction(*connection(), fb::TransactionKind::Write);
+        quint64 changed = 0;
+        fb::run(attachment, transaction.get(),
+                QStringLiteral("DELETE FROM ") + m_schema.quotedName() +
+                    QStringLiteral(" WHERE RDB$DB_KEY = ?"),
+                {currentKey()}, &changed);
+        if (changed == 0)
+            throw DatabaseError(QStringLiteral("Record not found or changed by another user"));
+        transaction.commit();
+    });
     reopenAt({}, currentIndex());
 }
 

@@ -3,12 +3,15 @@
 #include "data/Dataset.h"
 #include "data/TableSchema.h"
 
+#include <functional>
+
 namespace tarnwick {
 
 // A table of a connection, opened by name and walked in the order of its index fields (a list such
 // as "P_STORE;P_TYPE"), or of its primary key when none are given. Rows are changed with
-// append/insert or edit, field values, and post; every post and delete is committed at once
-// (inside a TransactionScope on the connection, with the scope's unit).
+// append/insert or edit, field values, and post; every post and delete is committed at once, and
+// run again when it meets another transaction's change of the same row (inside a TransactionScope
+// on the connection, with the scope's unit, once).
 class Table final : public Dataset
 {
 public:
@@ -53,6 +56,8 @@ private:
     QString columnList() const;
     QString whereClause() const;
     QStringList resolvedIndexFields() const;
+    // Runs one committed-at-once write, again on a conflict (RetryOnConflict); in a scope's unit once.
+    void runWrite(const std::function<void()>& write);
 
     QString m_tableName;
     QString m_indexFieldNames;
