@@ -126,7 +126,7 @@ void fetchRows(IAttachment* source, ITransaction* transaction, IStatement* selec
         rows.reset(select->openCursor(status, transaction, nullptr, nullptr, format.fetch.get(), 0));
         for (;;) {
             while (chunk->rows < rowsPerChunk && chunk->blobBytes.size() < ChunkBlobBytes) {
-                unsigned char* message = chunk->messages.data() + std::size_t(chunk->rows) * length;
+                unsigned char* message = chunk->messages.get() + std::size_t(chunk->rows) * length;
                 if (rows->fetchNext(status, message) != IStatus::RESULT_OK) {
                     chunk->last = true;
                     break;
@@ -282,8 +282,7 @@ BatchCopyResult ClientBatchCopy::run(IAttachment* source, IAttachment* target,
                             break;
                         }
                     }
-                    unsigned char* fetched =
-                        chunk->messages.data() + std::size_t(row) * format.fetched.length;
+                    unsigned char* fetched = chunk->messages.get() + std::size_t(row) * format.fetched.length;
                     unsigned char* message = format.direct ? fetched : inputBuffer.data();
                     if (!format.direct) {
                         for (const RowFormat::Move& move : format.moves) {

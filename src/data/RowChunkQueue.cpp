@@ -14,7 +14,7 @@ void RowChunkQueue::Chunk::clear()
 RowChunkQueue::RowChunkQueue(int chunks, std::size_t messageBytes) : m_chunks(std::size_t(chunks))
 {
     for (Chunk& chunk : m_chunks) {
-        chunk.messages.resize(messageBytes);
+        chunk.messages = std::make_unique_for_overwrite<unsigned char[]>(messageBytes);
         m_empty.push_back(&chunk);
     }
 }
@@ -64,12 +64,6 @@ void RowChunkQueue::abandon()
         m_abandoned = true;
     }
     m_changed.notify_all();
-}
-
-bool RowChunkQueue::abandoned() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_abandoned;
 }
 
 } // namespace tarnwick

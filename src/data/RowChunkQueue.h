@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -28,7 +29,9 @@ public:
 
     struct Chunk
     {
-        std::vector<unsigned char> messages; // `rows` fetched messages, one after the other
+        // `rows` fetched messages, one after the other; left uninitialised, so that a copy of a few
+        // rows touches no more of it than it needs.
+        std::unique_ptr<unsigned char[]> messages;
         int rows = 0;
         std::vector<char> blobBytes; // contents of the rows' blobs
         std::vector<BlobSpan> blobs; // per row, one per blob field (null blobs included)
@@ -50,11 +53,10 @@ public:
     void putEmpty(Chunk* chunk);
     // Writing side: no more chunks are taken; the reading side stops at its next wait.
     void abandon();
-    bool abandoned() const;
 
 private:
     std::vector<Chunk> m_chunks;
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Chunk*> m_empty;
     std::deque<Chunk*> m_full;
