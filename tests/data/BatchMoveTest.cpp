@@ -267,6 +267,7 @@ TEST_P(BatchMoveTest, keysAndColumnsThatDoNotFitAreRefusedBeforeAnythingIsWritte
     EXPECT_THROW(execute(listed), DatabaseError);
     listed.setMappings({QStringLiteral("ID"), QStringLiteral("CODE")});
     EXPECT_EQ(execute(listed), 3);
+    EXPECT_EQ(listed.pathTaken(), pathForFewRows()); // two of the source's nine columns
     EXPECT_EQ(rows(*m_package, QStringLiteral("SELECT ID, CODE FROM NARROW ORDER BY ID")),
               (QStringList{QStringLiteral("1|A01"), QStringLiteral("2|B02"), QStringLiteral("3|C03")}));
 }
