@@ -2,11 +2,16 @@
 //
 //   tarnwick_bench_batch_copy [--rows N] [--repeat R] [--buffers PAGES] [--charset NAME] [--folder DIR]
 //
+// The ratios are of processor seconds of this process (the engine runs inside it) and of wall
+// seconds; the client path works on two threads, so its wall ratio is the higher one.
+//
 // 1. Append copy of a stock-item-shaped table (13 columns) from one database file into another,
-//    against the engine's own INSERT INTO ... SELECT within one database (target ratio >= 0.7).
-// 2. Append-update into a table that holds every second key, against MERGE within one database
-//    (target ratio >= 0.5).
-// 3. Peak memory of a process copying 10,000 and 1,000,000 rows (must stay flat).
+//    against the engine's own INSERT INTO ... SELECT within one database: inside the engine (one
+//    EXECUTE BLOCK reading the other file, goal >= 0.7) and through the client (two threads, goal
+//    >= 0.55), the figures side by side.
+// 2. Append-update into a table that holds every second key, against MERGE within one database, on
+//    both paths (goal >= 0.5).
+// 3. Peak memory of a process copying 10,000 and 1,000,000 rows on each path (must stay flat).
 //
 // Each measurement is repeated and the best run counts, since the machine may be busy with other
 // work. Times are processor seconds of this process (the engine runs inside it) and wall seconds.
@@ -31,6 +36,7 @@ namespace {
 
 struct Options
 {
+    BatchCopyPath path = BatchCopyPath::Chosen; // of a memory run
     int rows = 500000;
     int repeat = 3;
     int buffers = 0;
@@ -128,7 +134,9 @@ int memoryRun(int rows)
     sourceTable.open();
     Table targetTable(target, QStringLiteral("MAS_STOCK"));
     const long before = peakKilobytes();
-    BatchMove(sourceTable, targetTable).execute();
+    BatchMove batch(sourceTable, targetTable);
+    batch.setPath(g_options.path);
+    batch.execute();
     const long after = peakKilobytes();
     std::printf("%ld %ld\n", before, after);
     const bool complete = countRows(target, QStringLiteral("MAS_STOCK")) == rows;
@@ -148,7 +156,8 @@ int main(int argc, char** argv)
     const BenchArguments arguments(QCoreApplication::arguments(),
                                    {QStringLiteral("--rows"), QStringLiteral("--repeat"),
                                     QStringLiteral("--buffers"), QStringLiteral("--charset"),
-                                    QStringLiteral("--folder"), QStringLiteral("--memory")});
+                                    QStringLiteral("--folder"), QStringLiteral("--memory"),
+                                    QStringLiteral("--path")});
     g_options.rows = arguments.number(QStringLiteral("--rows"), g_options.rows);
     g_options.repeat = arguments.repeat(g_options.repeat);
     g_options.buffers = arguments.number(QStringLiteral("--buffers"), g_options.buffers);
@@ -156,6 +165,10 @@ int main(int argc, char** argv)
     const BenchFolder folder(arguments.value(QStringLiteral("--folder")));
     g_options.folder = folder.path();
     const int memoryRows = arguments.number(QStringLiteral("--memory"), 0);
+    if (arguments.value(QStringLiteral("--path")) == QStringLiteral("client"))
+        g_options.path = BatchCopyPath::Client;
+    else if (arguments.value(QStringLiteral("--path")) == QStringLiteral("engine"))
+        g_options.path = BatchCopyPath::InEngine;
     if (memoryRows > 0)
         return memoryRun(memoryRows);
 
@@ -190,17 +203,24 @@ int main(int argc, char** argv)
             .arg(assignments.join(QStringLiteral(", ")), ColumnNames,
                  sourceValues.join(QStringLiteral(", ")));
 
-    Timing engineAppend, copyAppend, engineMerge, copyMerge;
-    int appended = 0;
-    int merged = 0;
+    struct PathFigures
+    {
+        const char* name;
+        BatchCopyPath path;
+        double appendGoal;
+        Timing append, merge;
+        int appended = 0;
+        int merged = 0;
+        int mergedRows = 0;
+        bool expectedPath = true;
+    };
+    PathFigures paths[] = {{"in the engine", BatchCopyPath::InEngine, 0.7, {}, {}},
+                           {"client path  ", BatchCopyPath::Client, 0.55, {}, {}}};
+    Timing engineAppend, engineMerge;
     for (int run = 0; run < g_options.repeat; ++run) {
         Measure(
             engineAppend, [&] { recreateTable(a, QStringLiteral("MAS_STOCK_COPY")); },
             [&] { a.execute(QStringLiteral("INSERT INTO MAS_STOCK_COPY SELECT * FROM MAS_STOCK")); });
-        Table target(b, QStringLiteral("MAS_STOCK"));
-        Measure(
-            copyAppend, [&] { recreateTable(b, QStringLiteral("MAS_STOCK")); },
-            [&] { appended = BatchMove(source, target).execute(); });
         Measure(
             engineMerge,
             [&] {
@@ -208,48 +228,73 @@ int main(int argc, char** argv)
                 fill(a, QStringLiteral("MAS_STOCK_HALF"), rows / 2, 2, 2, QStringLiteral("old"));
             },
             [&] { a.execute(merge); });
-        Table half(b, QStringLiteral("MAS_STOCK_HALF"));
-        Measure(
-            copyMerge,
-            [&] {
-                recreateTable(b, QStringLiteral("MAS_STOCK_HALF"));
-                fill(b, QStringLiteral("MAS_STOCK_HALF"), rows / 2, 2, 2, QStringLiteral("old"));
-            },
-            [&] { merged = BatchMove(source, half, BatchMode::AppendUpdate).execute(); });
+        for (PathFigures& figures : paths) {
+            Table target(b, QStringLiteral("MAS_STOCK"));
+            BatchMove append(source, target);
+            append.setPath(figures.path);
+            Measure(
+                figures.append, [&] { recreateTable(b, QStringLiteral("MAS_STOCK")); },
+                [&] { figures.appended = append.execute(); });
+            Table half(b, QStringLiteral("MAS_STOCK_HALF"));
+            BatchMove update(source, half, BatchMode::AppendUpdate);
+            update.setPath(figures.path);
+            Measure(
+                figures.merge,
+                [&] {
+                    recreateTable(b, QStringLiteral("MAS_STOCK_HALF"));
+                    fill(b, QStringLiteral("MAS_STOCK_HALF"), rows / 2, 2, 2, QStringLiteral("old"));
+                },
+                [&] { figures.merged = update.execute(); });
+            figures.mergedRows = countRows(b, QStringLiteral("MAS_STOCK_HALF"));
+            figures.expectedPath = figures.expectedPath && append.pathTaken() == figures.path &&
+                                   update.pathTaken() == figures.path;
+        }
     }
-    std::printf(
-        "append:        INSERT INTO ... SELECT in one file %6.2f s cpu (%6.2f wall) | batch copy between "
-        "files %6.2f s cpu (%6.2f wall) | ratio %.2f cpu, %.2f wall (target >= 0.7) | %d rows\n",
-        engineAppend.cpu, engineAppend.wall, copyAppend.cpu, copyAppend.wall,
-        engineAppend.cpu / copyAppend.cpu, engineAppend.wall / copyAppend.wall, appended);
-    std::printf(
-        "append-update: MERGE in one file                  %6.2f s cpu (%6.2f wall) | batch copy between "
-        "files %6.2f s cpu (%6.2f wall) | ratio %.2f cpu, %.2f wall (target >= 0.5) | %d rows, %d in the "
-        "table\n",
-        engineMerge.cpu, engineMerge.wall, copyMerge.cpu, copyMerge.wall, engineMerge.cpu / copyMerge.cpu,
-        engineMerge.wall / copyMerge.wall, merged, countRows(b, QStringLiteral("MAS_STOCK_HALF")));
+    std::printf("append:        INSERT INTO ... SELECT in one file %6.2f s cpu (%6.2f wall)\n",
+                engineAppend.cpu, engineAppend.wall);
+    for (const PathFigures& figures : paths) {
+        std::printf("  batch copy between files, %s %6.2f s cpu (%6.2f wall) | ratio %.2f cpu, %.2f wall "
+                    "(goal >= %.2f) | %d rows%s\n",
+                    figures.name, figures.append.cpu, figures.append.wall,
+                    engineAppend.cpu / figures.append.cpu, engineAppend.wall / figures.append.wall,
+                    figures.appendGoal, figures.appended, figures.expectedPath ? "" : " | NOT ON THIS PATH");
+    }
+    std::printf("append-update: MERGE in one file                  %6.2f s cpu (%6.2f wall)\n",
+                engineMerge.cpu, engineMerge.wall);
+    for (const PathFigures& figures : paths) {
+        std::printf("  batch copy between files, %s %6.2f s cpu (%6.2f wall) | ratio %.2f cpu, %.2f wall "
+                    "(goal >= 0.50) | %d rows, %d in the table\n",
+                    figures.name, figures.merge.cpu, figures.merge.wall, engineMerge.cpu / figures.merge.cpu,
+                    engineMerge.wall / figures.merge.wall, figures.merged, figures.mergedRows);
+    }
     source.close();
     a.close();
     b.close();
     QFile::remove(pathA);
     QFile::remove(pathB);
 
-    for (const int size : {10000, 1000000}) {
-        QStringList childArguments{QStringLiteral("--memory"),  QString::number(size),
-                                   QStringLiteral("--folder"),  g_options.folder,
-                                   QStringLiteral("--charset"), g_options.charSet};
-        if (g_options.buffers > 0)
-            childArguments << QStringLiteral("--buffers") << QString::number(g_options.buffers);
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), childArguments);
-        child.waitForFinished(-1);
-        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (child.exitCode() != 0 || figures.size() != 2) {
-            std::printf("memory run of %d rows failed: %s\n", size, child.readAllStandardError().constData());
-            return 1;
+    const std::pair<const char*, const char*> memoryPaths[] = {{"in the engine", "engine"},
+                                                               {"client path", "client"}};
+    for (const auto& [pathName, pathWord] : memoryPaths) {
+        for (const int size : {10000, 1000000}) {
+            QStringList childArguments{QStringLiteral("--memory"),  QString::number(size),
+                                       QStringLiteral("--folder"),  g_options.folder,
+                                       QStringLiteral("--charset"), g_options.charSet,
+                                       QStringLiteral("--path"),    QString::fromLatin1(pathWord)};
+            if (g_options.buffers > 0)
+                childArguments << QStringLiteral("--buffers") << QString::number(g_options.buffers);
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(), childArguments);
+            child.waitForFinished(-1);
+            const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+            if (child.exitCode() != 0 || figures.size() != 2) {
+                std::printf("memory run of %d rows failed: %s\n", size,
+                            child.readAllStandardError().constData());
+                return 1;
+            }
+            std::printf("peak memory, %-13s: %7d rows copied: %6ld kB before the copy, %6ld kB after it\n",
+                        pathName, size, figures.at(0).toLong(), figures.at(1).toLong());
         }
-        std::printf("peak memory:   %7d rows copied: %6ld kB before the copy, %6ld kB after it\n", size,
-                    figures.at(0).toLong(), figures.at(1).toLong());
     }
     return 0;
 }
