@@ -22,6 +22,7 @@
 // Prints per N the seconds per station, the package size and the peak memory of each run, then each
 // figure beside its goal:
 //   - time per station flat in N: seconds per station at the largest N over those at the smallest,
+//     beside it the same for processor seconds (which other work on a shared machine changes less),
 //     goal <= 1.2 (what the network and the package size let vary; a step that scans a table of all
 //     stations once per station shows as a ratio far above it);
 //   - Data Send Out of 50 stations with the default workers <= 0.6 of one worker;
@@ -36,27 +37,24 @@
 #include "BenchSupport.h"
 #include "DelayProxy.h"
 #include "FtpServerProcess.h"
+#include "GrowthSite.h"
 #include "app/UnattendedJob.h"
 #include "base/CancelToken.h"
 #include "base/Clock.h"
 #include "base/CountingMessageService.h"
 #include "base/MessageService.h"
-#include "base/ProfileFile.h"
 #include "base/ProgramValues.h"
 #include "data/EmbeddedEngine.h"
 #include "data/dmDatabase.h"
 #include "demo/DemoInstallation.h"
 #include "log/EventLogTable.h"
 #include "registry/StationSql.h"
-#include "sendout/TransferPackage.h"
 #include "transfer_ui/TransferDialogKind.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QProcess>
@@ -76,49 +74,42 @@ using namespace tarnwick::bench;
 
 namespace {
 
-enum class Step { SendOut, Upload, Download };
-constexpr std::array Steps{Step::SendOut, Step::Upload, Step::Download};
-
-// One worker, or the number the program takes by itself.
-enum class Workers { One, Default };
-constexpr std::array BothWorkers{Workers::One, Workers::Default};
-
 const QString ProxyAddress = QStringLiteral("127.0.0.2");
 const QString ServerAddress = QStringLiteral("127.0.0.1");
 const QString FtpUser = QStringLiteral("bench");
 constexpr int PassivePorts = 64;
 constexpr double FlatGoal = 1.2;
 
-QString StepWord(Step step)
+QString StepWord(GrowthStep step)
 {
     switch (step) {
-    case Step::SendOut:
+    case GrowthStep::SendOut:
         return QStringLiteral("send-out");
-    case Step::Upload:
+    case GrowthStep::Upload:
         return QStringLiteral("upload");
-    case Step::Download:
+    case GrowthStep::Download:
         return QStringLiteral("download");
     }
     return {};
 }
 
-std::optional<Step> StepOfWord(const QString& word)
+std::optional<GrowthStep> StepOfWord(const QString& word)
 {
-    for (const Step step : Steps) {
+    for (const GrowthStep step : GrowthSteps) {
         if (StepWord(step) == word)
             return step;
     }
     return std::nullopt;
 }
 
-TransferDialogKind KindOf(Step step)
+TransferDialogKind KindOf(GrowthStep step)
 {
     switch (step) {
-    case Step::SendOut:
+    case GrowthStep::SendOut:
         return TransferDialogKind::DataSendOut;
-    case Step::Upload:
+    case GrowthStep::Upload:
         return TransferDialogKind::Upload;
-    case Step::Download:
+    case GrowthStep::Download:
         return TransferDialogKind::Download;
     }
     return TransferDialogKind::DataSendOut;
@@ -137,7 +128,7 @@ qint64 PeakMemoryKb()
 // The measured process: one step of the unattended job over the region BRANCH, as
 // `tarnwick -J... -RBRANCH` runs it after its start-up. Prints what it measured, a "word value" per
 // line, for the bench that started it.
-int RunMeasuredStep(Step step, const QString& installation, const QString& engineFolder)
+int RunMeasuredStep(GrowthStep step, const QString& installation, const QString& engineFolder)
 {
     ChooseEmbeddedEngineFolder(engineFolder);
     ProgramValues values = LoadProgramValues(installation, {});
@@ -153,11 +144,14 @@ int RunMeasuredStep(Step step, const QString& installation, const QString& engin
 
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = CpuSeconds();
     const bool finished = RunStepUnattended(KindOf(step), context, stop);
+    const double cpu = CpuSeconds() - cpuStart;
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    std::printf("seconds %.6f\npeak_kb %lld\nerror_records %d\nerror_boxes %d\nfinished %d\n", seconds,
-                PeakMemoryKb(), database.logTable().errorRecordsWritten(), messages.errorBoxes(),
-                finished ? 1 : 0);
+    std::printf(
+        "seconds %.6f\ncpu_seconds %.6f\npeak_kb %lld\nerror_records %d\nerror_boxes %d\nfinished %d\n",
+        seconds, cpu, PeakMemoryKb(), database.logTable().errorRecordsWritten(), messages.errorBoxes(),
+        finished ? 1 : 0);
     return 0;
 }
 
@@ -165,13 +159,14 @@ int RunMeasuredStep(Step step, const QString& installation, const QString& engin
 struct Measured
 {
     double seconds = 0;
+    double cpuSeconds = 0; // of all the process's threads
     qint64 peakKb = 0;
     int errorRecords = 0;
     int errorBoxes = 0;
     bool finished = false;
 };
 
-Measured RunMeasuredProcess(Step step, const QString& installation, const QString& engineFolder)
+Measured RunMeasuredProcess(GrowthStep step, const QString& installation, const QString& engineFolder)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -191,6 +186,7 @@ Measured RunMeasuredProcess(Step step, const QString& installation, const QStrin
         throw std::runtime_error("the measured " + StepWord(step).toStdString() + " process said nothing");
     Measured result;
     result.seconds = said.value(QStringLiteral("seconds")).toDouble();
+    result.cpuSeconds = said.value(QStringLiteral("cpu_seconds")).toDouble();
     result.peakKb = said.value(QStringLiteral("peak_kb")).toLongLong();
     result.errorRecords = said.value(QStringLiteral("error_records")).toInt();
     result.errorBoxes = said.value(QStringLiteral("error_boxes")).toInt();
@@ -198,204 +194,17 @@ Measured RunMeasuredProcess(Step step, const QString& installation, const QStrin
     return result;
 }
 
-void Require(bool condition, const QString& what)
-{
-    if (!condition)
-        throw std::runtime_error(what.toStdString());
-}
-
-void EmptyFolder(const QString& path)
-{
-    QDir folder(path);
-    if (!folder.exists())
-        return;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        Require(folder.remove(name), QStringLiteral("cannot remove ") + folder.filePath(name));
-}
-
-QStringList FilesIn(const QString& path)
-{
-    return QDir(path).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-// A head office with N branches and what the bench does around its runs: the folders it prepares
-// and checks, the settings it writes.
-class GrowthSite final
-{
-public:
-    GrowthSite(int stations, QString folder, QString ftpRoot)
-        : m_stations(stations), m_folder(std::move(folder)), m_ftpRoot(std::move(ftpRoot)),
-          m_ini(m_folder + QStringLiteral("/Tarnwick.ini")), m_polling(ReadPollingPath(m_ini))
-    {
-        m_ini.setOwnerOnly(true);
-    }
-
-    const QString& folder() const { return m_folder; }
-    int stations() const { return m_stations; }
-
-    void pointAtServer(int port, const QString& password)
-    {
-        const QString ftp = QStringLiteral("FTP");
-        m_ini.writeString(ftp, QStringLiteral("SERVER_HOSTNAME"),
-                          ProxyAddress + u':' + QString::number(port));
-        m_ini.writeString(ftp, QStringLiteral("USER_NAME"), FtpUser);
-        m_ini.writeString(ftp, QStringLiteral("PASSWORD"), password);
-        m_ini.writeString(ftp, QStringLiteral("ROOT"), QString());
-        m_ini.writeString(ftp, QStringLiteral("USED_PASSIVE"), QStringLiteral("1"));
-        m_ini.writeString(ftp, QStringLiteral("DELETE_FTP_FILE_AFTER_RECEIVED"), QStringLiteral("1"));
-        m_ini.writeString(ftp, QStringLiteral("REPLACE_LOCAL_EXISTS_FILE"), QStringLiteral("1"));
-    }
-
-    // [GENERAL] PARALLEL_STATIONS: 1 for one worker, absent for the default.
-    void setWorkers(Workers workers)
-    {
-        const QString general = QStringLiteral("GENERAL");
-        const QString key = QStringLiteral("PARALLEL_STATIONS");
-        if (workers == Workers::One)
-            m_ini.writeString(general, key, QStringLiteral("1"));
-        else
-            m_ini.eraseKey(general, key);
-    }
-
-    void prepare(Step step)
-    {
-        switch (step) {
-        case Step::SendOut:
-            // Every package in Files afterwards is this send-out's.
-            for (const QString& station : outStations()) {
-                EmptyFolder(out(station, QStringLiteral("Files")));
-                EmptyFolder(out(station, QStringLiteral("Sent")));
-            }
-            break;
-        case Step::Upload:
-            for (const QString& station : outStations()) {
-                const QString sent = out(station, QStringLiteral("Sent"));
-                for (const QString& name : FilesIn(sent))
-                    Require(QFile::rename(sent + u'/' + name,
-                                          out(station, QStringLiteral("Files")) + u'/' + name),
-                            QStringLiteral("cannot put back ") + name);
-                // The station's server folders are there, as on every day but the first.
-                const QString server =
-                    m_ftpRoot + QStringLiteral("/Polling/Out/") + station + QStringLiteral("/Files");
-                EmptyFolder(server);
-                Require(QDir().mkpath(server), QStringLiteral("cannot make ") + server);
-            }
-            break;
-        case Step::Download: {
-            const QString served = storesFolder();
-            EmptyFolder(served);
-            Require(QDir().mkpath(served), QStringLiteral("cannot make ") + served);
-            const QDate today = QDate::currentDate();
-            const QMap<QString, QString> all = packages();
-            for (const auto& [station, package] : all.asKeyValueRange()) {
-                const QString name = TransferPackageName(false, today, {}, station, {});
-                Require(QFile::copy(package, served + u'/' + name), QStringLiteral("cannot copy ") + package);
-                EmptyFolder(m_polling + QStringLiteral("/In/") + station + QStringLiteral("/Files"));
-            }
-            break;
-        }
-        }
-    }
-
-    // What the run left, checked: the packages, where they are, what was fetched. Empty when all is
-    // as it should be.
-    QString check(Step step) const
-    {
-        switch (step) {
-        case Step::SendOut: {
-            int made = 0;
-            for (const QString& station : outStations())
-                made += int(FilesIn(out(station, QStringLiteral("Files"))).size());
-            return made == m_stations ? QString()
-                                      : QStringLiteral("the send-out made %1 packages for %2 stations")
-                                            .arg(made)
-                                            .arg(m_stations);
-        }
-        case Step::Upload: {
-            int sent = 0;
-            int left = 0;
-            for (const QString& station : outStations()) {
-                sent += int(FilesIn(out(station, QStringLiteral("Sent"))).size());
-                left += int(FilesIn(out(station, QStringLiteral("Files"))).size());
-            }
-            return sent == m_stations && left == 0
-                       ? QString()
-                       : QStringLiteral("the upload sent %1 packages of %2, %3 are left")
-                             .arg(sent)
-                             .arg(m_stations)
-                             .arg(left);
-        }
-        case Step::Download: {
-            int fetched = 0;
-            for (const QString& station : packages().keys())
-                fetched += int(
-                    FilesIn(m_polling + QStringLiteral("/In/") + station + QStringLiteral("/Files")).size());
-            const qsizetype left = FilesIn(storesFolder()).size();
-            return fetched == m_stations && left == 0
-                       ? QString()
-                       : QStringLiteral("the download fetched %1 packages of %2, %3 are left on the server")
-                             .arg(fetched)
-                             .arg(m_stations)
-                             .arg(left);
-        }
-        }
-        return {};
-    }
-
-    // The mean size of a station's package, in KiB.
-    double packageKb() const
-    {
-        const QMap<QString, QString> all = packages();
-        qint64 bytes = 0;
-        for (const QString& path : all)
-            bytes += QFileInfo(path).size();
-        return all.isEmpty() ? 0 : double(bytes) / double(all.size()) / 1024.0;
-    }
-
-private:
-    // The stations with an outgoing folder (the send-out makes one for every station).
-    QStringList outStations() const
-    {
-        return QDir(m_polling + QStringLiteral("/Out"))
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    }
-    QString out(const QString& station, const QString& part) const
-    {
-        return m_polling + QStringLiteral("/Out/") + station + u'/' + part;
-    }
-    // The server folder the stores upload to for the head office.
-    QString storesFolder() const { return m_ftpRoot + QStringLiteral("/Polling/Out/HQ/Files"); }
-    // Each station's send-out package, wherever the last run left it.
-    QMap<QString, QString> packages() const
-    {
-        QMap<QString, QString> result;
-        for (const QString& station : outStations()) {
-            for (const QString& part : {QStringLiteral("Files"), QStringLiteral("Sent")}) {
-                for (const QString& name : FilesIn(out(station, part))) {
-                    if (name.endsWith(PackageExtension))
-                        result.insert(station, out(station, part) + u'/' + name);
-                }
-            }
-        }
-        return result;
-    }
-
-    int m_stations;
-    QString m_folder;
-    QString m_ftpRoot;
-    ProfileFile m_ini;
-    QString m_polling;
-};
-
 // The best of the repeats of one run.
 struct Best
 {
     double seconds = 1e99;
+    double cpuSeconds = 1e99;
     qint64 peakKb = 0;
 
     void take(const Measured& measured)
     {
         seconds = std::min(seconds, measured.seconds);
+        cpuSeconds = std::min(cpuSeconds, measured.cpuSeconds);
         peakKb = std::max(peakKb, measured.peakKb);
     }
 };
@@ -404,13 +213,18 @@ struct SiteFigures
 {
     int stations = 0;
     double packageKb = 0;
-    QMap<std::pair<Step, Workers>, Best> runs;
+    QMap<std::pair<GrowthStep, GrowthWorkers>, Best> runs;
 
-    double perStation(Step step, Workers workers) const
+    double perStation(GrowthStep step, GrowthWorkers workers) const
     {
         return runs.value({step, workers}).seconds / stations;
     }
-    double peakMb(Step step, Workers workers) const
+    // Processor seconds per station: what other work on the machine changes least.
+    double cpuPerStation(GrowthStep step, GrowthWorkers workers) const
+    {
+        return runs.value({step, workers}).cpuSeconds / stations;
+    }
+    double peakMb(GrowthStep step, GrowthWorkers workers) const
     {
         return double(runs.value({step, workers}).peakKb) / 1024.0;
     }
@@ -481,18 +295,18 @@ void PrintFigures(const QList<SiteFigures>& sites, int delayMs)
                 "upload", "download", "mem send-out", "mem upload", "mem download");
     for (const SiteFigures& site : sites) {
         QString line = QStringLiteral("%1 %2 |").arg(site.stations, 8).arg(site.packageKb, 9, 'f', 1);
-        for (const Step step : Steps) {
-            const double one = site.perStation(step, Workers::One);
-            const double automatic = site.perStation(step, Workers::Default);
+        for (const GrowthStep step : GrowthSteps) {
+            const double one = site.perStation(step, GrowthWorkers::One);
+            const double automatic = site.perStation(step, GrowthWorkers::Default);
             line += QStringLiteral(" %1 %2 %3 |")
                         .arg(one, 7, 'f', 3)
                         .arg(automatic, 7, 'f', 3)
                         .arg(automatic / one, 8, 'f', 2);
         }
-        for (const Step step : Steps)
+        for (const GrowthStep step : GrowthSteps)
             line += QStringLiteral(" %1/%2")
-                        .arg(site.peakMb(step, Workers::One), 6, 'f', 0)
-                        .arg(site.peakMb(step, Workers::Default), -6, 'f', 0);
+                        .arg(site.peakMb(step, GrowthWorkers::One), 6, 'f', 0)
+                        .arg(site.peakMb(step, GrowthWorkers::Default), -6, 'f', 0);
         std::printf("%s\n", qPrintable(line));
     }
 
@@ -502,14 +316,16 @@ void PrintFigures(const QList<SiteFigures>& sites, int delayMs)
     if (sites.size() < 2) {
         std::printf("  flat in N: needs two station counts (--stations)\n");
     } else {
-        for (const Workers workers : BothWorkers) {
-            for (const Step step : Steps) {
+        for (const GrowthWorkers workers : BothGrowthWorkers) {
+            for (const GrowthStep step : GrowthSteps) {
                 const double ratio = largest.perStation(step, workers) / smallest.perStation(step, workers);
+                const double cpuRatio =
+                    largest.cpuPerStation(step, workers) / smallest.cpuPerStation(step, workers);
                 std::printf("  time per station flat in N, %-8s %-7s: %3d stations / %3d stations = %5.2f  "
-                            "(goal <= %.1f) %s\n",
-                            qPrintable(StepWord(step)), workers == Workers::One ? "one" : "default",
+                            "(goal <= %.1f) %s   processor time %5.2f\n",
+                            qPrintable(StepWord(step)), workers == GrowthWorkers::One ? "one" : "default",
                             largest.stations, smallest.stations, ratio, FlatGoal,
-                            qPrintable(Verdict(ratio, FlatGoal)));
+                            qPrintable(Verdict(ratio, FlatGoal)), cpuRatio);
             }
         }
     }
@@ -519,23 +335,25 @@ void PrintFigures(const QList<SiteFigures>& sites, int delayMs)
         *std::min_element(sites.cbegin(), sites.cend(), [](const auto& a, const auto& b) {
             return std::abs(a.stations - 50) < std::abs(b.stations - 50);
         });
-    for (const auto& [step, goal] :
-         {std::pair{Step::SendOut, 0.6}, std::pair{Step::Upload, 0.3}, std::pair{Step::Download, 0.3}}) {
-        const double ratio = fifty.perStation(step, Workers::Default) / fifty.perStation(step, Workers::One);
+    for (const auto& [step, goal] : {std::pair{GrowthStep::SendOut, 0.6}, std::pair{GrowthStep::Upload, 0.3},
+                                     std::pair{GrowthStep::Download, 0.3}}) {
+        const double ratio =
+            fifty.perStation(step, GrowthWorkers::Default) / fifty.perStation(step, GrowthWorkers::One);
         std::printf("  %-8s of %3d stations%s, default / one worker: %5.2f  (goal <= %.1f) %s\n",
                     qPrintable(StepWord(step)), fifty.stations,
-                    step == Step::SendOut ? "" : qPrintable(QStringLiteral(" over %1 ms").arg(delayMs)),
+                    step == GrowthStep::SendOut ? "" : qPrintable(QStringLiteral(" over %1 ms").arg(delayMs)),
                     ratio, goal, qPrintable(Verdict(ratio, goal)));
     }
     if (sites.size() >= 2) {
-        for (const Workers workers : BothWorkers) {
-            for (const Step step : Steps) {
+        for (const GrowthWorkers workers : BothGrowthWorkers) {
+            for (const GrowthStep step : GrowthSteps) {
                 const double ratio = largest.peakMb(step, workers) / smallest.peakMb(step, workers);
                 std::printf(
                     "  peak memory flat in N, %-8s %-7s: %3d stations / %3d stations = %5.2f  (goal <= "
                     "%.1f) %s\n",
-                    qPrintable(StepWord(step)), workers == Workers::One ? "one" : "default", largest.stations,
-                    smallest.stations, ratio, FlatGoal, qPrintable(Verdict(ratio, FlatGoal)));
+                    qPrintable(StepWord(step)), workers == GrowthWorkers::One ? "one" : "default",
+                    largest.stations, smallest.stations, ratio, FlatGoal,
+                    qPrintable(Verdict(ratio, FlatGoal)));
             }
         }
     }
@@ -569,35 +387,38 @@ int Bench(const BenchArguments& arguments)
         sites.emplace_back(count, options.folder, ftpRoot);
     }
 
-    Require(QDir().mkpath(ftpRoot), QStringLiteral("cannot make ") + ftpRoot);
+    if (!QDir().mkpath(ftpRoot))
+        throw std::runtime_error("cannot make " + ftpRoot.toStdString());
     const QString password = QStringLiteral("bench-%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
     const ServedFtp served = StartServedFtp(ftpRoot, folder.filePath(QStringLiteral("ftp-server.log")),
                                             password, std::chrono::milliseconds(delayMs));
     std::printf("FTP server 127.0.0.1:%d behind a proxy at %s:%d adding %d ms to every round trip\n",
                 served.server->port(), qPrintable(ProxyAddress), served.proxyPort, delayMs);
-    std::printf("Workers: one = [GENERAL] PARALLEL_STATIONS=1, default = the key absent\n");
+    std::printf("GrowthWorkers: one = [GENERAL] PARALLEL_STATIONS=1, default = the key absent\n");
 
     QList<SiteFigures> figures;
     for (GrowthSite& site : sites) {
-        site.pointAtServer(served.proxyPort, password);
+        site.pointAtServer(ProxyAddress + u':' + QString::number(served.proxyPort), FtpUser, password);
         SiteFigures siteFigures;
         siteFigures.stations = site.stations();
-        for (const Step step : Steps) {
+        for (const GrowthStep step : GrowthSteps) {
             for (int round = 0; round < repeat; ++round) {
                 // Turns first and second, so that other work on the machine weighs on both alike.
-                std::array order = BothWorkers;
+                std::array order = BothGrowthWorkers;
                 if (round % 2 == 1)
                     std::reverse(order.begin(), order.end());
-                for (const Workers workers : order) {
+                for (const GrowthWorkers workers : order) {
                     site.prepare(step);
                     site.setWorkers(workers);
                     const Measured measured =
                         RunMeasuredProcess(step, site.folder(), folder.filePath(QStringLiteral("engine")));
                     std::printf(
-                        "  %3d stations %-8s %-7s %7.1f s  %5.3f s/station  peak %4.0f MB%s\n",
+                        "  %3d stations %-8s %-7s %7.1f s  %5.3f s/station  %5.3f cpu s/station  peak %4.0f "
+                        "MB%s\n",
                         site.stations(), qPrintable(StepWord(step)),
-                        workers == Workers::One ? "one" : "default", measured.seconds,
-                        measured.seconds / site.stations(), double(measured.peakKb) / 1024.0,
+                        workers == GrowthWorkers::One ? "one" : "default", measured.seconds,
+                        measured.seconds / site.stations(), measured.cpuSeconds / site.stations(),
+                        double(measured.peakKb) / 1024.0,
                         measured.errorRecords || measured.errorBoxes || !measured.finished
                             ? qPrintable(QStringLiteral("  (%1 error records, %2 error boxes%3)")
                                              .arg(measured.errorRecords)
@@ -606,9 +427,9 @@ int Bench(const BenchArguments& arguments)
                                                                     : QStringLiteral(", an error ended it")))
                             : "");
                     std::fflush(stdout);
-                    const QString fault = site.check(step);
-                    Require(fault.isEmpty(),
-                            QStringLiteral("%1 stations: %2").arg(site.stations()).arg(fault));
+                    if (const QString fault = site.check(step); !fault.isEmpty())
+                        throw std::runtime_error(
+                            QStringLiteral("%1 stations: %2").arg(site.stations()).arg(fault).toStdString());
                     siteFigures.runs[{step, workers}].take(measured);
                 }
             }
@@ -634,7 +455,7 @@ int main(int argc, char** argv)
                                     QStringLiteral("--engine")});
     try {
         if (const QString word = arguments.value(QStringLiteral("--measure")); !word.isEmpty()) {
-            const std::optional<Step> step = StepOfWord(word);
+            const std::optional<GrowthStep> step = StepOfWord(word);
             if (!step)
                 throw std::runtime_error("no step " + word.toStdString());
             return RunMeasuredStep(*step, arguments.value(QStringLiteral("--installation")),
