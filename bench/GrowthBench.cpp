@@ -394,7 +394,7 @@ int Bench(const BenchArguments& arguments)
                                             password, std::chrono::milliseconds(delayMs));
     std::printf("FTP server 127.0.0.1:%d behind a proxy at %s:%d adding %d ms to every round trip\n",
                 served.server->port(), qPrintable(ProxyAddress), served.proxyPort, delayMs);
-    std::printf("GrowthWorkers: one = [GENERAL] PARALLEL_STATIONS=1, default = the key absent\n");
+    std::printf("Workers: one = [GENERAL] PARALLEL_STATIONS=1, default = the key absent\n");
 
     QList<SiteFigures> figures;
     for (GrowthSite& site : sites) {
