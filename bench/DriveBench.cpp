@@ -5,6 +5,7 @@
 //   tarnwick_bench_drive [megabytes] [rounds]
 
 #include "BenchSupport.h"
+#include "FtpServerProcess.h"
 #include "base/CancelToken.h"
 #include "base/MessageService.h"
 #include "base/ProfileFile.h"
@@ -21,13 +22,11 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "base/Clock.h"
@@ -51,46 +50,6 @@ class FixedDay final : public Clock
 {
 public:
     QDateTime now() const override { return QDateTime(QDate(2014, 3, 5), QTime(10, 0)); }
-};
-
-class Server final
-{
-public:
-    Server(const QString& root, const QString& logPath, const QString& password)
-    {
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.setStandardErrorFile(logPath);
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                         QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QStringLiteral("0"),
-                         QStringLiteral("-w"), QStringLiteral("-d"), root, QStringLiteral("-u"),
-                         QStringLiteral("bench"), QStringLiteral("-P"), password});
-        static const QRegularExpression started(
-            QStringLiteral(">>> starting FTP server on 127\\.0\\.0\\.1:(\\d+)"));
-        QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired() && m_port == 0) {
-            QFile log(logPath);
-            if (log.open(QIODevice::ReadOnly)) {
-                const QRegularExpressionMatch match = started.match(QString::fromUtf8(log.readAll()));
-                if (match.hasMatch())
-                    m_port = match.captured(1).toInt();
-            }
-            if (m_port == 0 && m_process.waitForFinished(20))
-                break;
-        }
-        if (m_port == 0)
-            throw std::runtime_error("the FTP server did not start");
-    }
-    ~Server()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    int port() const { return m_port; }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
 };
 
 double Seconds(const std::function<void()>& work)
@@ -136,7 +95,8 @@ int Bench(int megabytes, int rounds)
     const QString password = QStringLiteral("bench-%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
     const QString served = work.filePath(QStringLiteral("served"));
     QDir().mkpath(served);
-    Server server(served, work.filePath(QStringLiteral("server.log")), password);
+    const FtpServerProcess server(served, work.filePath(QStringLiteral("server.log")),
+                                  QStringLiteral("bench"), password);
     const QString serverName = QStringLiteral("127.0.0.1:%1").arg(server.port());
 
     const ConnectionParams params = BenchConnectionParams(work.filePath(QStringLiteral("POSSTK.FDB")));

@@ -115,6 +115,8 @@ CREATE TABLE MAS_EMPLOYEE (
     M_UPDATE_BY     VARCHAR(10),
     CONSTRAINT PK_MAS_EMPLOYEE PRIMARY KEY (M_CODE)
 );
+-- The staff of every store: a send-out in mode C takes the changed rows for each station.
+CREATE INDEX IX_MAS_EMPLOYEE_UPDATE ON MAS_EMPLOYEE (M_DATE_UPDATE);
 
 -- An empty M_REGION is a holiday of every region.
 CREATE TABLE MAS_HOLIDAY (

@@ -15,6 +15,8 @@
 --   TARNWICK_DEMO_TRANS      sales per day of a store with three counters  150
 --   TARNWICK_DEMO_LAG        days by which the data of other stores lags   2
 --                            behind (not yet received)
+--   TARNWICK_DEMO_STATIONS   branches added at the main store, stations    0
+--                            shaped like S01 (DEMO_BRANCH)
 
 SET TERM ^ ;
 
@@ -67,11 +69,19 @@ BEGIN
     RETURN CASE WHEN :ST = DEMO_MAIN() THEN 4 WHEN :ST = 'S04' THEN 1 ELSE 3 END;
 END^
 
--- The stores whose transactions this site holds, with their first and last day of data.
+-- Branch K (1, 2, ... up to 999) of the branches added at the main store: B001, B002, ...
+CREATE OR ALTER FUNCTION DEMO_BRANCH (K INTEGER) RETURNS VARCHAR(10) AS
+BEGIN
+    RETURN 'B' || LPAD(:K, 3, '0');
+END^
+
+-- The stores whose transactions this site holds, with their first and last day of data: the
+-- list, then the added branches.
 CREATE OR ALTER PROCEDURE DEMO_STORES
 RETURNS (ST VARCHAR(10), FIRST_DAY DATE, LAST_DAY DATE) AS
     DECLARE LIST VARCHAR(255);
     DECLARE P INTEGER;
+    DECLARE K INTEGER = 1;
 BEGIN
     LIST = DEMO_PARAM('TARNWICK_DEMO_STORES',
         IIF(DEMO_SITE() = DEMO_MAIN(), 'HQ,S01,S02,S03,S04', DEMO_SITE()));
@@ -95,6 +105,13 @@ BEGIN
                 CURRENT_DATE - DEMO_INT('TARNWICK_DEMO_LAG', 2));
             SUSPEND;
         END
+    END
+    LAST_DAY = CURRENT_DATE - DEMO_INT('TARNWICK_DEMO_LAG', 2);
+    WHILE (K <= DEMO_INT('TARNWICK_DEMO_STATIONS', 0)) DO
+    BEGIN
+        ST = DEMO_BRANCH(K);
+        SUSPEND;
+        K = K + 1;
     END
 END^
 

@@ -23,28 +23,43 @@ QString readText(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-// The demo scripts of `site` for `database`, per demo/manifest.txt; the small size goes right after
-// the site script.
-QStringList demoScripts(const QString& schemaFolder, const QString& site, const QString& database, bool small)
+// Sets the number of added branches for the demo scripts that follow in the same attachment.
+QString stationCountScript(int stations)
 {
-    const QDir demo(schemaFolder + QStringLiteral("/demo"));
-    QStringList files;
+    return QStringLiteral("SET TERM ^ ;\n"
+                          "EXECUTE BLOCK AS\n"
+                          "    DECLARE N INTEGER;\n"
+                          "BEGIN\n"
+                          "    N = RDB$SET_CONTEXT('USER_SESSION', 'TARNWICK_DEMO_STATIONS', '%1');\n"
+                          "END^\n"
+                          "SET TERM ; ^\n")
+        .arg(stations);
+}
+
+// The texts of the demo scripts of the installation for `database`, per demo/manifest.txt; the
+// small size and the station count go right after the site script.
+QStringList demoScripts(const DemoInstallationOptions& options, const QString& database)
+{
+    const QDir demo(options.schemaFolder + QStringLiteral("/demo"));
+    QStringList scripts;
     for (const QString& line : readText(demo.filePath(QStringLiteral("manifest.txt"))).split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
             continue;
         QStringList words = trimmed.split(QRegularExpression(QStringLiteral("\\s+")));
-        if (words.size() < 3 || words.at(0) != site || words.at(1) != database)
+        if (words.size() < 3 || words.at(0) != options.site || words.at(1) != database)
             continue;
         for (int i = 2; i < words.size(); ++i) {
-            files << demo.filePath(words.at(i));
-            if (i == 2 && small)
-                files << demo.filePath(QStringLiteral("size_small.sql"));
+            scripts << readText(demo.filePath(words.at(i)));
+            if (i == 2 && options.small)
+                scripts << readText(demo.filePath(QStringLiteral("size_small.sql")));
+            if (i == 2 && options.stations > 0)
+                scripts << stationCountScript(options.stations);
         }
     }
-    if (files.isEmpty())
-        throw DatabaseError(QStringLiteral("The demo has no scripts for %1 %2").arg(site, database));
-    return files;
+    if (scripts.isEmpty())
+        throw DatabaseError(QStringLiteral("The demo has no scripts for %1 %2").arg(options.site, database));
+    return scripts;
 }
 
 void writeIdentity(const QString& folder, const QString& site)
@@ -105,6 +120,12 @@ void MakeDemoInstallation(const DemoInstallationOptions& options)
 {
     if (options.site != QStringLiteral("HQ") && options.site != QStringLiteral("S01"))
         throw DatabaseError(QStringLiteral("The demo knows the sites HQ and S01, not ") + options.site);
+    if (options.stations < 0 || options.stations > MaxDemoStations)
+        throw DatabaseError(QStringLiteral("The demo adds 0 to %1 stations, not %2")
+                                .arg(MaxDemoStations)
+                                .arg(options.stations));
+    if (options.stations > 0 && options.site != QStringLiteral("HQ"))
+        throw DatabaseError(QStringLiteral("Only the head office HQ takes added stations"));
     const QDir folder(options.folder);
     QDir().mkpath(folder.filePath(QStringLiteral("Data/DB")));
     const QString pollingFolder = folder.filePath(QStringLiteral("Data/Tarnwick"));
@@ -130,8 +151,8 @@ void MakeDemoInstallation(const DemoInstallationOptions& options)
     for (const QString& alias : {AliasSystem, AliasApplication, AliasStock, AliasHistory}) {
         const QString path = folder.filePath(QStringLiteral("Data/DB/") + alias + QStringLiteral(".FDB"));
         QString script = SchemaScriptText(options.schemaFolder, alias);
-        for (const QString& file : demoScripts(options.schemaFolder, options.site, alias, options.small))
-            script += readText(file) + QLatin1Char('\n');
+        for (const QString& text : demoScripts(options, alias))
+            script += text + QLatin1Char('\n');
         CreateDatabase(paramsFor(path), databaseOptions);
         Connection connection(alias);
         connection.setParams(paramsFor(path));

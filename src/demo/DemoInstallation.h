@@ -14,12 +14,20 @@ struct DemoInstallationOptions
     QString site;         // "HQ" or "S01"
     QString schemaFolder; // the project's schema folder
     bool small = false;   // a few hundred rows instead of a month of a real store
+    // Branches added at the head office (B001, B002, ..., at most MaxDemoStations), in the region
+    // BRANCH: active stations with the status and job rows of S01, each with rows of its own
+    // (journals, movements, sales, staff); 0 keeps the demo as it is.
+    int stations = 0;
     QString ftpServer;    // SERVER_HOSTNAME, "host" or "host:port"
     QString ftpUser;
     QString ftpPassword;
     bool ftpTls = false;
     bool requireSignedPackages = false; // [SECURITY] REQUIRE_SIGNED_PACKAGES=1
 };
+
+inline constexpr int MaxDemoStations = 999;
+// The region of the added branches: a job with -RBRANCH takes exactly them.
+inline const QString DemoBranchRegion = QStringLiteral("BRANCH");
 
 // Throws DatabaseError or ProfileWriteError on failure.
 void MakeDemoInstallation(const DemoInstallationOptions& options);

@@ -1,11 +1,13 @@
 // tarnwick-demo: makes a demo head office and remote store that exchange data through one FTP server.
 //
-//   tarnwick-demo <folder> [--small] [--schema <schema folder>] [--ftp <host[:port]> <user> <password>] [--tls]
-//                 [--unsigned]
+//   tarnwick-demo <folder> [--small] [--stations N] [--schema <schema folder>]
+//                 [--ftp <host[:port]> <user> <password>] [--tls] [--unsigned]
 //   tarnwick-demo --summary <installation folder>...
 //
 // Makes <folder>/headoffice (store HQ) and <folder>/store-s01 (remote store S01), which trust each
-// other's signing key and apply signed packages only (--unsigned: neither). --summary prints
+// other's signing key and apply signed packages only (--unsigned: neither). --stations adds N
+// branches B001, B002, ... (region BRANCH) to the head office, stations shaped like S01 with rows of
+// their own, for measuring how the runs grow with the number of stations. --summary prints
 // what the runs of each installation did this month: packages, rows applied, error records.
 
 #include "base/ProgramValues.h"
@@ -34,7 +36,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "usage: tarnwick-demo <folder> [--small] [--schema <folder>] "
+        std::fprintf(stderr, "usage: tarnwick-demo <folder> [--small] [--stations N] [--schema <folder>] "
                              "[--ftp <host[:port]> <user> <password>] [--tls] [--unsigned]\n"
                              "       tarnwick-demo --summary <installation folder>...\n");
         return 2;
@@ -48,6 +50,7 @@ int main(int argc, char** argv)
     options.ftpServer = QStringLiteral("127.0.0.1");
     options.ftpUser = QStringLiteral("tarnwick");
     options.requireSignedPackages = true;
+    int stations = 0;
     while (!arguments.isEmpty()) {
         const QString option = arguments.takeFirst();
         if (option == QStringLiteral("--small")) {
@@ -56,6 +59,14 @@ int main(int argc, char** argv)
             options.ftpTls = true;
         } else if (option == QStringLiteral("--unsigned")) {
             options.requireSignedPackages = false;
+        } else if (option == QStringLiteral("--stations") && !arguments.isEmpty()) {
+            bool number = false;
+            stations = arguments.takeFirst().toInt(&number);
+            if (!number || stations < 0 || stations > MaxDemoStations) {
+                std::fprintf(stderr, "tarnwick-demo: --stations takes a number from 0 to %d\n",
+                             MaxDemoStations);
+                return 2;
+            }
         } else if (option == QStringLiteral("--schema") && !arguments.isEmpty()) {
             options.schemaFolder = arguments.takeFirst();
         } else if (option == QStringLiteral("--ftp") && arguments.size() >= 3) {
@@ -74,6 +85,7 @@ int main(int argc, char** argv)
             timer.start();
             options.site = QString::fromLatin1(site);
             options.folder = folder + QLatin1Char('/') + QString::fromLatin1(name);
+            options.stations = options.site == QStringLiteral("HQ") ? stations : 0;
             if (QDir(options.folder + QStringLiteral("/Data/DB")).exists()) {
                 std::fprintf(stderr, "tarnwick-demo: %s already holds an installation\n",
                              options.folder.toLocal8Bit().constData());

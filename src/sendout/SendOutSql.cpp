@@ -203,8 +203,11 @@ QString LedgerSql(const QString& table, const QString& where)
 
 QString LedgerLinesSql(const QString& where)
 {
-    return SelectAllSql(QStringLiteral("STK_SLEDGER")) +
-           QStringLiteral(" Where S_ID In (SELECT S_ID From STK_MLedger") + where + QLatin1Char(')');
+    // The lines of the chosen documents, reached from them through the key of STK_SLEDGER. The
+    // engine answers "Where S_ID In (SELECT ...)" by reading every line of every store once per
+    // journal job and station; the documents' S_ID is unique, so the join gives the same rows.
+    return QStringLiteral("SELECT L.* From (SELECT S_ID From STK_MLedger") + where +
+           QStringLiteral(") H Join STK_SLEDGER L On L.S_ID = H.S_ID");
 }
 
 QString MovementStoreCondition(const SendOutInstallation& installation, const SendOutStation& station,

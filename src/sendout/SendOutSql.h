@@ -82,7 +82,8 @@ std::optional<QString> LedgerWhere(const QString& jobCode, const QString& storeC
 
 // "SELECT * From " + table + where.
 QString LedgerSql(const QString& table, const QString& where);
-// "SELECT * From STK_SLEDGER Where S_ID In (SELECT S_ID From STK_MLedger" + where + ")".
+// The lines of the documents `where` chooses, by the line table's key:
+// "SELECT L.* From (SELECT S_ID From STK_MLedger" + where + ") H Join STK_SLEDGER L On L.S_ID = H.S_ID".
 QString LedgerLinesSql(const QString& where);
 
 // The store condition of the stock-movement rule (see the rule for its four cases).

@@ -262,6 +262,51 @@ TEST_F(SendOutRunTest, jobsFillTheZeroDatabasesOfThePackage)
     EXPECT_EQ(rowsIn(s002, "ZeroApp.FDB", "MAS_STOCK"), 0);
 }
 
+// A journal sends the lines of its own documents and no others: at a main store that posts, the
+// transfers to and from the station with every line, not a transfer to another store, not a
+// document of another journal, not lines whose document is gone.
+TEST_F(SendOutRunTest, aJournalSendsTheLinesOfItsDocumentsAlone)
+{
+    addStore(q("HQ"), "NORM");
+    addStore(q("S001"), "NORM");
+    addStation(q("S001"), "T");
+    addJob(q("S001"), "TRFOUT", "A");
+    const struct
+    {
+        const char* id;
+        const char* kind;
+        const char* from;
+        const char* to;
+        int lines;
+    } documents[] = {{"HQ-O1", "O", "HQ", "S001", 3},
+                     {"S001-B1", "B", "S001", "HQ", 2},
+                     {"HQ-O2", "O", "HQ", "S002", 4},
+                     {"S001-R1", "R", "S001", "HQ", 1}};
+    for (const auto& document : documents) {
+        execute("QDBStock", q("INSERT INTO STK_MLEDGER (S_ID, S_DOCUMENT, S_STATUS, S_DATE, S_STORE_FROM, "
+                              "S_STORE_TO) VALUES ('%1', '%2', 'P', '2014-03-03', '%3', '%4')")
+                                .arg(q(document.id), q(document.kind), q(document.from), q(document.to)));
+        for (int line = 1; line <= document.lines; ++line)
+            execute("QDBStock",
+                    q("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_DOCUMENT) VALUES ('%1', %2, '%3')")
+                        .arg(q(document.id))
+                        .arg(line)
+                        .arg(q(document.kind)));
+    }
+    execute("QDBStock", q("INSERT INTO STK_SLEDGER (S_ID, S_SEQNO, S_DOCUMENT) VALUES ('GONE-O1', 1, 'O')"));
+    m_rows.add(q("S001"));
+
+    ASSERT_EQ(runSendOut(), SendOutStart::Ready);
+    ASSERT_TRUE(m_runSucceeded);
+    EXPECT_TRUE(errorRecords().isEmpty()) << errorRecords().join(QLatin1Char('\n')).toStdString();
+    const QString s001 = unpack(q("S001"), MainPackage);
+    ASSERT_FALSE(s001.isEmpty());
+    EXPECT_EQ(rowsIn(s001, "ZeroStk.FDB", "STK_MLEDGER"), 2);
+    EXPECT_EQ(rowsIn(s001, "ZeroStk.FDB", "STK_SLEDGER"), 5);
+    EXPECT_EQ(rowsIn(s001, "ZeroStk.FDB", "STK_SLEDGER WHERE S_ID IN ('HQ-O1', 'S001-B1')"), 5);
+    EXPECT_EQ(descriptionsOf(q("S001")).count(q("Transfer/BILLING Journal (5)")), 1);
+}
+
 // Price level "4": the list typed into the SELPRC row, with its blanks as written.
 TEST_F(SendOutRunTest, theMeasurementLinkTableSentByBothItsJobsTravelsOnceWithoutAnError)
 {

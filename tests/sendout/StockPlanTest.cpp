@@ -48,9 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             {{"STK_MLEDGER", "SELECT * From STK_MLEDGER where S_Store_From = 'S001' and S_Status = 'L' and "
                              "S_Document = 'Q' and S_date >= '03/01/2014' and S_date <= '03/06/2014'"},
-             {"STK_SLEDGER", "SELECT * From STK_SLEDGER Where S_ID In (SELECT S_ID From STK_MLedger where "
-                             "S_Store_From = 'S001' and S_Status = 'L' and S_Document = 'Q' and S_date >= "
-                             "'03/01/2014' and S_date <= '03/06/2014')"}}},
+             {"STK_SLEDGER",
+              "SELECT L.* From (SELECT S_ID From STK_MLedger where "
+              "S_Store_From = 'S001' and S_Status = 'L' and S_Document = 'Q' and S_date >= "
+              "'03/01/2014' and S_date <= '03/06/2014') H Join STK_SLEDGER L On L.S_ID = H.S_ID"}}},
         PlanCase{
             "PostedTransferAll",
             "TRFOUT",
@@ -58,9 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
             [](SendOutContext& c) { c.installation.stockPost = true; },
             {{"STK_MLEDGER", "SELECT * From STK_MLEDGER where (S_Store_From = 'S001' or S_Store_To = 'S001') "
                              "and S_Status = 'P' and (S_Document = 'O' or S_Document = 'B')"},
-             {"STK_SLEDGER", "SELECT * From STK_SLEDGER Where S_ID In (SELECT S_ID From STK_MLedger where "
-                             "(S_Store_From = 'S001' or S_Store_To = 'S001') and S_Status = 'P' and "
-                             "(S_Document = 'O' or S_Document = 'B'))"}}},
+             {"STK_SLEDGER",
+              "SELECT L.* From (SELECT S_ID From STK_MLedger where "
+              "(S_Store_From = 'S001' or S_Store_To = 'S001') and S_Status = 'P' and "
+              "(S_Document = 'O' or S_Document = 'B')) H Join STK_SLEDGER L On L.S_ID = H.S_ID"}}},
         PlanCase{
             "UnpostedTransferDifference",
             "TRFOUT",
@@ -70,9 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
               "SELECT * From STK_MLEDGER where S_Store_From = 'S001' and S_Status = 'L' and "
               "(S_Document = 'O' or S_Document = 'B') and S_date >= '03/01/2014' and S_date <= "
               "'03/06/2014'"},
-             {"STK_SLEDGER", "SELECT * From STK_SLEDGER Where S_ID In (SELECT S_ID From STK_MLedger where "
+             {"STK_SLEDGER", "SELECT L.* From (SELECT S_ID From STK_MLedger where "
                              "S_Store_From = 'S001' and S_Status = 'L' and (S_Document = 'O' or S_Document = "
-                             "'B') and S_date >= '03/01/2014' and S_date <= '03/06/2014')"}}},
+                             "'B') and S_date >= '03/01/2014' and S_date <= '03/06/2014') H Join STK_SLEDGER "
+                             "L On L.S_ID = H.S_ID"}}},
         PlanCase{
             "RemotePostedTransferDifference",
             "TRFOUT",
@@ -81,10 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
             {{"STK_MLEDGER", "SELECT * From STK_MLEDGER where (S_Store_From = 'K01' or S_Store_To = 'K01') "
                              "and S_Status = 'P' and (S_Document = 'O' or S_Document = 'B') and S_date >= "
                              "'03/01/2014' and S_date <= '03/06/2014'"},
-             {"STK_SLEDGER", "SELECT * From STK_SLEDGER Where S_ID In (SELECT S_ID From STK_MLedger where "
+             {"STK_SLEDGER", "SELECT L.* From (SELECT S_ID From STK_MLedger where "
                              "(S_Store_From = 'K01' or S_Store_To = 'K01') and S_Status = 'P' and "
                              "(S_Document = 'O' or S_Document = 'B') and S_date >= '03/01/2014' and S_date "
-                             "<= '03/06/2014')"}}},
+                             "<= '03/06/2014') H Join STK_SLEDGER L On L.S_ID = H.S_ID"}}},
         PlanCase{
             "RemoteUnpostedReceiving",
             "RECEIV",
@@ -92,8 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
             [](SendOutContext& c) { AtRemoteStore(c); },
             {{"STK_MLEDGER", "SELECT * From STK_MLEDGER where S_Store_From = 'K01' and S_Status = 'L' and "
                              "S_Document = 'R'"},
-             {"STK_SLEDGER", "SELECT * From STK_SLEDGER Where S_ID In (SELECT S_ID From STK_MLedger where "
-                             "S_Store_From = 'K01' and S_Status = 'L' and S_Document = 'R')"}}},
+             {"STK_SLEDGER", "SELECT L.* From (SELECT S_ID From STK_MLedger where "
+                             "S_Store_From = 'K01' and S_Status = 'L' and S_Document = 'R') H Join "
+                             "STK_SLEDGER L On L.S_ID = H.S_ID"}}},
         PlanCase{
             "InformationCenterAddedStores",
             "RECEIV",
@@ -101,9 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
             informationCenterStation,
             {{"STK_MLEDGER", "SELECT * From STK_MLEDGER where S_Store_From In ('S001','S007','S009') and "
                              "S_Status = 'L' and S_Document = 'R'"},
-             {"STK_SLEDGER", "SELECT * From STK_SLEDGER Where S_ID In (SELECT S_ID From STK_MLedger where "
+             {"STK_SLEDGER", "SELECT L.* From (SELECT S_ID From STK_MLedger where "
                              "S_Store_From In ('S001','S007','S009') and S_Status = 'L' and S_Document = "
-                             "'R')"}}},
+                             "'R') H Join STK_SLEDGER L On L.S_ID = H.S_ID"}}},
         PlanCase{
             "RemoteStationIgnoresAddedStores",
             "ADJUST",
@@ -111,8 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
             remoteStationWithAdds,
             {{"STK_MLEDGER", "SELECT * From STK_MLEDGER where S_Store_From = 'S001' and S_Status = 'L' and "
                              "S_Document = 'A'"},
-             {"STK_SLEDGER", "SELECT * From STK_SLEDGER Where S_ID In (SELECT S_ID From STK_MLedger where "
-                             "S_Store_From = 'S001' and S_Status = 'L' and S_Document = 'A')"}}},
+             {"STK_SLEDGER", "SELECT L.* From (SELECT S_ID From STK_MLedger where "
+                             "S_Store_From = 'S001' and S_Status = 'L' and S_Document = 'A') H Join "
+                             "STK_SLEDGER L On L.S_ID = H.S_ID"}}},
         PlanCase{
             "QuotedStationCode",
             "STOCKT",
@@ -120,8 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
             [](SendOutContext& c) { c.station.code = s("S'1"); },
             {{"STK_MLEDGER", "SELECT * From STK_MLEDGER where S_Store_From = 'S''1' and S_Status = 'L' and "
                              "S_Document = 'T'"},
-             {"STK_SLEDGER", "SELECT * From STK_SLEDGER Where S_ID In (SELECT S_ID From STK_MLedger where "
-                             "S_Store_From = 'S''1' and S_Status = 'L' and S_Document = 'T')"}}}),
+             {"STK_SLEDGER", "SELECT L.* From (SELECT S_ID From STK_MLedger where "
+                             "S_Store_From = 'S''1' and S_Status = 'L' and S_Document = 'T') H Join "
+                             "STK_SLEDGER L On L.S_ID = H.S_ID"}}}),
     PlanCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
